@@ -782,6 +782,26 @@ unsigned FinListView::rowState(int row) const {
   return s;
 }
 
+void FinListView::markFromSelection() {
+  QItemSelectionModel* sm = selectionModel();
+  if (!sm) return;
+  const QModelIndex current = currentIndex();
+  if (current.isValid() && sm->isRowSelected(current.row(), QModelIndex()))
+    selectionMark = current.row();   // the row a click or a key highlighted
+  else if (selectionMark >= 0 && !sm->isRowSelected(selectionMark, QModelIndex()))
+    selectionMark = -1;              // the marked row was un-highlighted (a click on no row, Ctrl with a click)
+}
+
+void FinListView::focusInEvent(QFocusEvent* e) {
+  const bool hadCurrent = currentIndex().isValid();
+  QTableView::focusInEvent(e);
+  // The item view makes the first row current when it takes the focus without one; the platform's lists do not.
+  if (!hadCurrent && currentIndex().isValid() && selectionModel()) {
+    QuietScope q(QuietCounter());
+    selectionModel()->setCurrentIndex(QModelIndex(), QItemSelectionModel::NoUpdate);
+  }
+}
+
 bool FinListView::viewportEvent(QEvent* e) {
   if (e->type() == QEvent::Paint) model_->flush();
   return QTableView::viewportEvent(e);
@@ -1338,6 +1358,7 @@ QWidget* MakeListView(Hwnd& h, QWidget* parent, std::uint32_t style) {
   QObject::connect(lv->selectionModel(), &QItemSelectionModel::selectionChanged, lv,
                    [p, hh](const QItemSelection& sel, const QItemSelection& desel) {
                      if (!p || Quiet()) return;
+                     p->markFromSelection();
                      std::vector<int> off, on;
                      for (const QModelIndex& i : desel.indexes())
                        if (i.column() == 0) off.push_back(i.row());
@@ -1357,9 +1378,8 @@ QWidget* MakeListView(Hwnd& h, QWidget* parent, std::uint32_t style) {
                      }
                    });
   QObject::connect(lv->selectionModel(), &QItemSelectionModel::currentRowChanged, lv,
-                   [p](const QModelIndex& cur, const QModelIndex&) {
-                     if (!p || Quiet()) return;
-                     if (cur.isValid()) p->selectionMark = cur.row();
+                   [p](const QModelIndex&, const QModelIndex&) {
+                     if (p && !Quiet()) p->markFromSelection();
                    });
   lv->listModel()->checkChanged = [p, hh](int row) {
     if (!p || Quiet() || !(p->lvExStyle & LVS_EX_CHECKBOXES)) return;

@@ -93,7 +93,11 @@ class FinListView : public QTableView {
   FinListModel* listModel() const { return model_; }
   std::uint32_t lvStyle = 0;
   std::uint32_t lvExStyle = 0;
+  // The row last selected (by a click, a key that moves the highlight, or the program), -1 when there is none: a
+  // load, a reload and a focus that highlights nothing leave -1, and a row that stops being highlighted is no longer
+  // the mark.
   int selectionMark = -1;
+  void markFromSelection();   // the mark after the operator changed the highlight or the current row
   int quiet = 0;                  // > 0: programmatic bulk change, no LVN_ITEMCHANGED
 
   int rowCount() const { return model_->rows.size(); }
@@ -120,6 +124,9 @@ class FinListView : public QTableView {
 
  protected:
   void keyPressEvent(QKeyEvent* e) override;
+  // A list that takes the focus with no current row keeps none: the focus alone highlights, marks and checks nothing
+  // (the first key that moves goes to the first row).
+  void focusInEvent(QFocusEvent* e) override;
   bool viewportEvent(QEvent* e) override;   // rows appended meanwhile are shown before the list paints
   // The keys move the focus, the selection mark and the highlighted selection together, as the list views of the
   // platform do: Home and End go to the first and the last row (with Ctrl too), and Ctrl with a key that moves

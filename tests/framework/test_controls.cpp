@@ -755,6 +755,105 @@ TEST_F(Controls, LvKeysMoveFocusMarkAndSelectionTogether) {
   }
 }
 
+// The selection mark is the row last selected and nothing else. A list that takes the focus with rows and nothing
+// chosen (Tab, Shift+Tab, its window brought back or activated, the program) highlights, marks and ticks nothing;
+// a load and a reload leave no mark; a click, an arrow, Home and End mark the row they highlight, and a click on no
+// row, which highlights nothing, leaves none.
+TEST_F(Controls, LvTheMarkIsTheRowLastSelectedNeverARowTheFocusAlonePointsAt) {
+  for (std::uint32_t style : {std::uint32_t(LVS_SINGLESEL), std::uint32_t(0)}) {
+    for (Qt::FocusReason reason : {Qt::TabFocusReason, Qt::BacktabFocusReason, Qt::ActiveWindowFocusReason,
+                                   Qt::OtherFocusReason, Qt::ShortcutFocusReason}) {
+      SCOPED_TRACE(std::string(style ? "single" : "multi") + ", focus reason " + std::to_string(int(reason)));
+      Hwnd lv = MakeList(style, 5);
+      LvSetExtendedStyle(lv, LVS_EX_CHECKBOXES | LVS_EX_FULLROWSELECT);
+      auto* v = dynamic_cast<QTableView*>(WinWidget(lv));
+      ASSERT_NE(v, nullptr);
+      QFocusEvent in(QEvent::FocusIn, reason);
+      QApplication::sendEvent(v, &in);
+      EXPECT_EQ(LvGetSelectionMark(lv), -1);
+      EXPECT_EQ(LvGetSelectedCount(lv), 0);
+      EXPECT_FALSE(v->currentIndex().isValid());
+      QTest::keyClick(v, Qt::Key_Space);   // no row is the focused one: nothing is ticked
+      for (int r = 0; r < 5; ++r) EXPECT_EQ(LvGetCheck(lv, r), -2) << r;
+      // The first key that moves goes to the first row and marks it.
+      QTest::keyClick(v, Qt::Key_Down);
+      EXPECT_EQ(LvGetSelectionMark(lv), 0);
+      EXPECT_EQ(LvIsSelected(lv, 0), 1);
+      // A reload takes the mark away, and the focus coming back does not give one.
+      LvDeleteAllItems(lv);
+      for (int r = 0; r < 4; ++r) LvInsertItem(lv, r, 0, "n" + std::to_string(r), 0, 0);
+      QFocusEvent out(QEvent::FocusOut, Qt::ActiveWindowFocusReason);
+      QApplication::sendEvent(v, &out);
+      QApplication::sendEvent(v, &in);
+      EXPECT_EQ(LvGetSelectionMark(lv), -1);
+      EXPECT_EQ(LvGetSelectedCount(lv), 0);
+      WinDestroyWindow(lv);
+    }
+  }
+}
+
+TEST_F(Controls, LvAClickOrAKeyMarksTheRowItHighlightsAndAClickOnNoRowMarksNone) {
+  struct Case {
+    const char* name;
+    std::function<void(QTableView*, Hwnd)> act;
+    int mark;   // afterwards, from row 2 of 5 clicked
+  };
+  const Case cases[] = {
+      {"click", [](QTableView* v, Hwnd lv) { QTest::mouseClick(v->viewport(), Qt::LeftButton, {}, RowPoint(lv, 4)); },
+       4},
+      {"Down", [](QTableView* v, Hwnd) { QTest::keyClick(v, Qt::Key_Down); }, 3},
+      {"Up", [](QTableView* v, Hwnd) { QTest::keyClick(v, Qt::Key_Up); }, 1},
+      {"Home", [](QTableView* v, Hwnd) { QTest::keyClick(v, Qt::Key_Home); }, 0},
+      {"End", [](QTableView* v, Hwnd) { QTest::keyClick(v, Qt::Key_End); }, 4},
+      {"PageDown", [](QTableView* v, Hwnd) { QTest::keyClick(v, Qt::Key_PageDown); }, 4},
+      {"PageUp", [](QTableView* v, Hwnd) { QTest::keyClick(v, Qt::Key_PageUp); }, 0},
+      {"focus out and in",
+       [](QTableView* v, Hwnd) {
+         QFocusEvent out(QEvent::FocusOut, Qt::ActiveWindowFocusReason), in(QEvent::FocusIn, Qt::ActiveWindowFocusReason);
+         QApplication::sendEvent(v, &out);
+         QApplication::sendEvent(v, &in);
+       },
+       2},
+  };
+  for (std::uint32_t style : {std::uint32_t(LVS_SINGLESEL), std::uint32_t(0)}) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(c.name) + (style ? " single" : " multi"));
+      Hwnd lv = MakeList(style, 5);
+      auto* v = dynamic_cast<QTableView*>(WinWidget(lv));
+      ASSERT_NE(v, nullptr);
+      v->setFocus();
+      QTest::mouseClick(v->viewport(), Qt::LeftButton, {}, RowPoint(lv, 2));
+      ASSERT_EQ(LvGetSelectionMark(lv), 2);
+      c.act(v, lv);
+      EXPECT_EQ(LvGetSelectionMark(lv), c.mark);
+      EXPECT_EQ(LvIsSelected(lv, c.mark), 1);
+      WinDestroyWindow(lv);
+    }
+    // A click below the last row: whatever it leaves highlighted is the mark, and with nothing highlighted no row.
+    Hwnd lv = MakeList(style, 3);
+    auto* v = dynamic_cast<QTableView*>(WinWidget(lv));
+    QTest::mouseClick(v->viewport(), Qt::LeftButton, {}, RowPoint(lv, 1));
+    const QPoint below(RowPoint(lv, 2).x(), v->visualRect(v->model()->index(2, 0)).bottom() + 30);
+    ASSERT_FALSE(v->indexAt(below).isValid());
+    QTest::mouseClick(v->viewport(), Qt::LeftButton, {}, below);
+    const int mark = LvGetSelectionMark(lv);
+    if (LvGetSelectedCount(lv) == 0)
+      EXPECT_EQ(mark, -1) << (style ? "single" : "multi");
+    else
+      EXPECT_EQ(LvIsSelected(lv, mark), 1) << (style ? "single" : "multi");
+    // Ctrl with a click on the marked row takes its highlight away, and the mark with it.
+    if (!style) {
+      QTest::mouseClick(v->viewport(), Qt::LeftButton, {}, RowPoint(lv, 0));
+      QTest::mouseClick(v->viewport(), Qt::LeftButton, Qt::ShiftModifier, RowPoint(lv, 2));
+      ASSERT_EQ(LvGetSelectedCount(lv), 3);
+      ASSERT_EQ(LvGetSelectionMark(lv), 2);
+      QTest::mouseClick(v->viewport(), Qt::LeftButton, Qt::ControlModifier, RowPoint(lv, 2));
+      EXPECT_EQ(LvIsSelected(lv, 2), 0);
+      EXPECT_EQ(LvGetSelectionMark(lv), -1);
+    }
+  }
+}
+
 // A big list filled row by row, as the shared fill callback does: every cell reads back at once, and the view knows
 // every row as soon as anything asks it (a click on the last row works before the program is back in its loop).
 TEST_F(Controls, LvBigListReadsBackBeforeAndAfterTheViewShowsIt) {
