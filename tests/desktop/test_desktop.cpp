@@ -18,6 +18,8 @@
 #include <QLabel>
 #include <QMessageBox>
 #include <QPixmap>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QProcess>
 #include <QScreen>
 #include <QStandardPaths>
@@ -44,11 +46,14 @@
 #include "framework/numbers.h"
 #include "framework/system_wrappers.h"
 #include "payments/arrears_fixture.h"
+#include "payments/payment_list_window.h"
 #include "payments/payment_revision_window.h"
+#include "savings/journal_list_window.h"
 #include "savings/savings_globals.h"
 #include "savings/savings_teller_window.h"
 #include "students/student_pickers.h"
 #include "support/covered_labels.h"
+#include "support/other_program.h"
 #include "support/seams_fixture.h"
 
 // Only the types and constants of the X library: its routines are loaded when a test needs them.
@@ -207,8 +212,10 @@ class DesktopMouse {
     Load(x11_, "XFree", free_);
     Load(xtst_, "XTestFakeMotionEvent", motion_);
     Load(xtst_, "XTestFakeButtonEvent", button_);
+    Load(x11_, "XKeysymToKeycode", keycode_);
+    Load(xtst_, "XTestFakeKeyEvent", key_);
     if (!open_ || !close_ || !flush_ || !atom_ || !create_ || !destroy_ || !send_ || !deleteProperty_ ||
-        !getProperty_ || !free_ || !motion_ || !button_)
+        !getProperty_ || !free_ || !motion_ || !button_ || !keycode_ || !key_)
       return;
     display_ = open_(nullptr);
     if (!display_) return;
@@ -232,6 +239,13 @@ class DesktopMouse {
     motion_(display_, -1, at.x(), at.y(), 0);
     button_(display_, 1, True, 0);
     button_(display_, 1, False, 0);
+    flush_(display_);
+  }
+  // A key of the keyboard pressed and let go (an X key symbol: 0xff09 is Tab), to whichever window has the keys.
+  void Key(unsigned long keysym) {
+    const unsigned code = keycode_(display_, keysym);
+    key_(display_, code, True, 0);
+    key_(display_, code, False, 0);
     flush_(display_);
   }
   // The left button held down at `from`, the pointer moved to `to` in steps, and the button let go there.
@@ -290,6 +304,8 @@ class DesktopMouse {
   int (*free_)(void*) = nullptr;
   int (*motion_)(Display*, int, int, int, unsigned long) = nullptr;
   int (*button_)(Display*, unsigned, int, unsigned long) = nullptr;
+  unsigned char (*keycode_)(Display*, unsigned long) = nullptr;
+  int (*key_)(Display*, unsigned, int, unsigned long) = nullptr;
   Display* display_ = nullptr;
   Window root_ = 0, probe_ = 0;
   Atom request_ = 0, extents_ = 0;
@@ -720,6 +736,80 @@ TEST_F(DesktopProgramChild, AChooserGrownByItsFrameKeepsItsButtonsInView) {
   });
 }
 
+// A list window opened from the menu takes the focus from the window manager with no row highlighted: its commands
+// then act on no row. Tab into the list and the window brought back by the menu leave it so; a click marks the row
+// clicked, and that row stays the one acted on while another window is in front.
+TEST_F(DesktopProgramChild, AListNobodyClickedActsOnNoRow) {
+  ASSERT_EQ(QGuiApplication::platformName(), "xcb");
+  DesktopMouse mouse;
+  ASSERT_TRUE(mouse) << "needs the X library and its test extension (libx11-6, libxtst6)";
+  std::string rows;
+  for (int i = 1; i <= 5; ++i)
+    rows += std::string(i > 1 ? "," : "") + "('202420252024090510000" + std::to_string(i) + "1','2024-09-05','SPP Juli'," +
+            "'BR-VIIA20240001','12',150000,0,'ketua','p','-','411')";
+  for (int i = 1; i <= 12; ++i)
+    rows += ",('K000" + std::to_string(100 + i) + "','2024-09-0" + std::to_string(1 + i % 9) + "','Kas masuk'," +
+            "'-','-'," + std::to_string(1000 * i) + ",0,'ketua','k','-','411')";
+  fintest::Exec(gDb, "insert into transaksi (id,tgl,uraian,acctid,siswaid,masuk,keluar,petugas,sts,jenjang,Ref) values " +
+                         rows);
+  auto count = [](const char* sts) {
+    return fintest::RowsInFile(gDbPath, std::string("select count(*) from transaksi where sts='") + sts + "'");
+  };
+  auto hasKeys = [](Hwnd list) { return WinWidget(list) && WinWidget(list)->hasFocus(); };
+  const auto five = count("p"), twelve = count("k");
+  ASSERT_EQ(five, (std::vector<std::vector<std::string>>{{"5"}}));
+  Run([&] {
+    MDIFORM1_OnCommand(gMainWindow, 0, 0, IDM_PEMBAYARAN);
+    ASSERT_TRUE(Until([&] { return hasKeys(gForm13List); })) << "the payment list never took the keys";
+    ASSERT_EQ(LvGetItemCount(gForm13List), 5);
+    EXPECT_EQ(LvGetSelectionMark(gForm13List), -1) << "opened";
+    EXPECT_EQ(LvGetSelectedCount(gForm13List), 0);
+    TbClickButton(gForm13Toolbar, gForm13DeleteId);   // no row: nothing asked (an unscripted box fails), nothing gone
+    EXPECT_EQ(count("p"), five);
+    EXPECT_EQ(LvGetItemCount(gForm13List), 5);
+    // Tab, as the clerk presses it: the keys stay in the list, still with no row.
+    mouse.Key(0xff09);
+    ASSERT_TRUE(mouse.Settle());
+    ASSERT_TRUE(Until([&] { return hasKeys(gForm13List); }));
+    EXPECT_EQ(LvGetSelectionMark(gForm13List), -1) << "after Tab";
+    // A real click on the fourth row marks it; the menu command reads the list again and leaves no row.
+    auto* view = dynamic_cast<QTableView*>(WinWidget(gForm13List));
+    ASSERT_NE(view, nullptr);
+    auto clickRow = [&](int row) {
+      mouse.Click(view->viewport()->mapToGlobal(view->visualRect(view->model()->index(row, 3)).center()));
+      ASSERT_TRUE(mouse.Settle());
+    };
+    clickRow(3);
+    ASSERT_TRUE(Until([&] { return LvGetSelectionMark(gForm13List) == 3; })) << "the clicked row was not marked";
+    MDIFORM1_OnCommand(gMainWindow, 0, 0, IDM_PEMBAYARAN);
+    ASSERT_TRUE(Until([&] { return hasKeys(gForm13List); }));
+    EXPECT_EQ(LvGetSelectionMark(gForm13List), -1) << "brought back by the menu";
+    TbClickButton(gForm13Toolbar, gForm13DeleteId);
+    EXPECT_EQ(count("p"), five);
+    // The cash journal opened over it: its delete asks, and Yes removes no entry.
+    clickRow(1);
+    ASSERT_TRUE(Until([&] { return LvGetSelectionMark(gForm13List) == 1; }));
+    MDIFORM1_OnCommand(gMainWindow, 0, 0, IDM_JURNAL_KAS);
+    ASSERT_TRUE(Until([&] { return hasKeys(gForm15List); })) << "the journal list never took the keys";
+    ASSERT_EQ(LvGetItemCount(gForm15List), 12);
+    EXPECT_EQ(LvGetSelectionMark(gForm15List), -1);
+    ExpectMsgBox(kForm15DeleteQuestion, "Confirm Delete", IDYES, MB_YESNO | MB_ICONQUESTION);
+    TbClickButton(gForm15Toolbar, gForm15DeleteId);
+    VerifySeams();
+    EXPECT_EQ(count("k"), twelve);
+    EXPECT_EQ(LvGetItemCount(gForm15List), 12);
+    // The payment list brought to the front again keeps the row the clerk clicked.
+    QWidget* w = WinWidget(gForm13List);
+    while (w && !qobject_cast<QMdiSubWindow*>(w)) w = w->parentWidget();
+    auto* sub = qobject_cast<QMdiSubWindow*>(w);
+    ASSERT_NE(sub, nullptr);
+    sub->mdiArea()->setActiveSubWindow(sub);
+    ASSERT_TRUE(Until([&] { return hasKeys(gForm13List); })) << "the list brought back did not take the keys";
+    EXPECT_EQ(LvGetSelectionMark(gForm13List), 1);
+    EXPECT_EQ(LvIsSelected(gForm13List, 1), 1);
+  });
+}
+
 // ----- the desktop -----------------------------------------------------------------------------------------------
 
 class DesktopTest : public ::testing::Test {
@@ -851,6 +941,10 @@ TEST_F(DesktopTest, AChooserGrownByItsFrameKeepsItsButtonsInView) {
   ExpectChildPasses([&](std::string* out) {
     return RunChild("DesktopProgramChild.AChooserGrownByItsFrameKeepsItsButtonsInView", out);
   });
+}
+
+TEST_F(DesktopTest, AListNobodyClickedActsOnNoRow) {
+  ExpectChildPasses([&](std::string* out) { return RunChild("DesktopProgramChild.AListNobodyClickedActsOnNoRow", out); });
 }
 
 TEST_F(DesktopTest, TheArrearsWindowShowsItsHeading) {
