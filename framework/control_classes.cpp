@@ -802,6 +802,14 @@ void FinListView::focusInEvent(QFocusEvent* e) {
   }
 }
 
+void FinListView::mousePressEvent(QMouseEvent* e) {
+  const bool onNoRow = !indexAt(e->position().toPoint()).isValid();
+  const bool plain = !(e->modifiers() & (Qt::ControlModifier | Qt::ShiftModifier));
+  QTableView::mousePressEvent(e);
+  if (onNoRow && plain && e->button() == Qt::LeftButton && selectionModel() && selectionModel()->hasSelection())
+    selectionModel()->clearSelection();   // told row by row, as the operator's other changes are
+}
+
 bool FinListView::viewportEvent(QEvent* e) {
   if (e->type() == QEvent::Paint) model_->flush();
   return QTableView::viewportEvent(e);

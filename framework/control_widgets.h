@@ -127,6 +127,9 @@ class FinListView : public QTableView {
   // A list that takes the focus with no current row keeps none: the focus alone highlights, marks and checks nothing
   // (the first key that moves goes to the first row).
   void focusInEvent(QFocusEvent* e) override;
+  // A click on no row (below the last, or beside the columns) takes the highlight off every row, and so the mark,
+  // as the platform's lists do; with Ctrl or Shift it changes nothing.
+  void mousePressEvent(QMouseEvent* e) override;
   bool viewportEvent(QEvent* e) override;   // rows appended meanwhile are shown before the list paints
   // The keys move the focus, the selection mark and the highlighted selection together, as the list views of the
   // platform do: Home and End go to the first and the last row (with Ctrl too), and Ctrl with a key that moves

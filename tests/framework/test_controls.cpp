@@ -829,18 +829,20 @@ TEST_F(Controls, LvAClickOrAKeyMarksTheRowItHighlightsAndAClickOnNoRowMarksNone)
       EXPECT_EQ(LvIsSelected(lv, c.mark), 1);
       WinDestroyWindow(lv);
     }
-    // A click below the last row: whatever it leaves highlighted is the mark, and with nothing highlighted no row.
+    // A click below the last row highlights no row and marks none; the change is told row by row.
     Hwnd lv = MakeList(style, 3);
     auto* v = dynamic_cast<QTableView*>(WinWidget(lv));
     QTest::mouseClick(v->viewport(), Qt::LeftButton, {}, RowPoint(lv, 1));
     const QPoint below(RowPoint(lv, 2).x(), v->visualRect(v->model()->index(2, 0)).bottom() + 30);
     ASSERT_FALSE(v->indexAt(below).isValid());
+    gHeard.clear();
     QTest::mouseClick(v->viewport(), Qt::LeftButton, {}, below);
-    const int mark = LvGetSelectionMark(lv);
-    if (LvGetSelectedCount(lv) == 0)
-      EXPECT_EQ(mark, -1) << (style ? "single" : "multi");
-    else
-      EXPECT_EQ(LvIsSelected(lv, mark), 1) << (style ? "single" : "multi");
+    EXPECT_EQ(LvGetSelectedCount(lv), 0) << (style ? "single" : "multi");
+    EXPECT_EQ(LvGetSelectionMark(lv), -1) << (style ? "single" : "multi");
+    bool told = false;
+    for (auto& h : Notes(LVN_ITEMCHANGED))
+      if (h.item == 1 && (h.oldState & LVIS_SELECTED) && !(h.newState & LVIS_SELECTED)) told = true;
+    EXPECT_TRUE(told) << (style ? "single" : "multi");
     // Ctrl with a click on the marked row takes its highlight away, and the mark with it.
     if (!style) {
       QTest::mouseClick(v->viewport(), Qt::LeftButton, {}, RowPoint(lv, 0));
