@@ -519,10 +519,11 @@ LResult FORM27_WndProc(Hwnd hwnd, unsigned msg, WParam wParam, LParam lParam) {
 }
 
 LResult FORM27_CtlSubclassProc(Hwnd hwnd, unsigned msg, WParam wParam, LParam lParam) {
-  // A click toggles the row it ends on: one that ends below the rows, where the row highlighted before stays
+  // A click toggles the marked row it ends on: one that ends below the rows, where the row highlighted before stays
   // highlighted, toggles nothing.
-  if (msg == WM_LBUTTONUP && hwnd == gForm27StudentList && StudentRowAt(lParam) >= 0 &&
-      StudentRowAt(lParam) == LvGetSelectionMark(gForm27StudentList))
-    FORM27_TogglePick(FrmGetFormOf(hwnd));
+  if (msg == WM_LBUTTONUP && hwnd == gForm27StudentList) {
+    const int row = StudentRowAt(lParam);
+    if (row >= 0 && row == LvGetSelectionMark(gForm27StudentList)) FORM27_TogglePick(FrmGetFormOf(hwnd));
+  }
   return FrmControlMessage(hwnd, msg, wParam, lParam);
 }
