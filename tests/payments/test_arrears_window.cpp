@@ -1,7 +1,9 @@
 // The arrears window FORMTUNGGAKAN driven as the cashier would: what it lists for the student of the payment window
 // by the day and the mode, the school-year and posting-account choices, "Sisip" into the payment window's items and
 // totals, "Batal", the three outputs of the bill, failures, and the whole way from the real payment window.
+#include <QApplication>
 #include <QFile>
+#include <QFocusEvent>
 #include <QImage>
 #include <QPixmap>
 
@@ -282,6 +284,76 @@ TEST_F(ArrearsWindowTest, ChangeAmountDoesNothingWithoutARowOrAnAmount) {
   Click(gFormTunggakanChangeButton);
   EXPECT_EQ(ListRows(gFormTunggakanList), kWorkingYear);
   EXPECT_EQ(CtlGetText(gFormTunggakanTotalLabel), "Jumlah Tunggakan : 1.000.000");
+}
+
+// The list takes the keyboard focus as the desktop gives it: by Tab, or with its window brought back or activated.
+void FocusList(Hwnd list, Qt::FocusReason reason) {
+  auto* view = dynamic_cast<QTableView*>(WinWidget(list));
+  ASSERT_NE(view, nullptr);
+  QFocusEvent out(QEvent::FocusOut, reason), in(QEvent::FocusIn, reason);
+  QApplication::sendEvent(view, &out);
+  QApplication::sendEvent(view, &in);
+}
+
+// "Ubah Nilai Pembayaran" opens the chooser of the fee the cashier clicked, and the chooser writes back into that
+// row; with no row clicked it opens nothing, however the list got the focus, and a Space there ticks nothing. Every
+// fee owes something here (the Les payment taken away), so that any row would open a chooser. "Sisip" then hands
+// over what was ticked, and only that.
+TEST_F(ArrearsWindowTest, ChangeAmountOpensTheChooserOfTheClickedFeeAndNoneWhenNoneWasClicked) {
+  fintest::Exec(gDb, "DELETE FROM transaksi WHERE id='2024202520240715080000 2'");
+  struct Case {
+    const char* name;
+    Qt::FocusReason focus;
+    int click;              // the row clicked, -1 none
+    Hwnd* chooser;          // the chooser that opens, nullptr none
+    Rows items;             // the payment's items after "Sisip"
+  };
+  const Case cases[] = {
+      {"nothing clicked, Tab into the list", Qt::TabFocusReason, -1, nullptr, {}},
+      {"nothing clicked, the window brought back", Qt::ActiveWindowFocusReason, -1, nullptr, {}},
+      {"SPP clicked, monthly", Qt::TabFocusReason, 2, &gFormRekBayar1Window, {{"BR-VIIA20240001", "150000"}}},
+      {"Buku clicked, yearly", Qt::ActiveWindowFocusReason, 1, &gFormRekBayar3Window, {}},
+  };
+  OpenStandIn();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    LvDeleteAllItems(gFormBayarItemList);
+    OpenArrears();
+    ASSERT_EQ(RowOf("BR-VIIA20240003"), 0);   // Les, owing the months up to September
+    ASSERT_EQ(LvGetItemText(gFormTunggakanList, 0, kTunggakanColAmount), "150000");
+    const Rows listed = ListRows(gFormTunggakanList);
+    FocusList(gFormTunggakanList, c.focus);
+    if (c.click >= 0) Mark(gFormTunggakanList, c.click);
+    QTest::keyClick(WinWidget(gFormTunggakanList), Qt::Key_Space);   // ticks the row chosen, no row when none was
+    for (int r = 0; r < LvGetItemCount(gFormTunggakanList); ++r)
+      EXPECT_EQ(LvGetCheck(gFormTunggakanList, r), r == c.click ? -1 : -2) << r;
+    if (c.click >= 0) Tick(gFormTunggakanList, c.click);   // and off again
+    if (c.chooser) {
+      ClickModal(gFormTunggakanChangeButton, [&](Hwnd chooser) {
+        EXPECT_EQ(chooser, *c.chooser);
+        if (chooser == gFormRekBayar1Window) {
+          Tick(gFormRekBayar1List, 1);   // Agustus
+          Click(gFormRekBayar1SisipButton);
+        } else {
+          FrmClose(chooser, 0);
+        }
+      });
+    } else {
+      Click(gFormTunggakanChangeButton);   // an unscripted chooser would fail the test
+    }
+    // Only the clicked row took the chooser's choice.
+    const Rows now = ListRows(gFormTunggakanList);
+    for (int r = 0; r < static_cast<int>(listed.size()); ++r)
+      if (!(c.chooser == &gFormRekBayar1Window && r == c.click)) EXPECT_EQ(now[r], listed[r]) << r;
+    if (c.chooser == &gFormRekBayar1Window) {
+      EXPECT_EQ(now[c.click][kTunggakanColAmount], "150000");
+      Tick(gFormTunggakanList, c.click);
+    }
+    Click(gFormTunggakanSisipButton);
+    Rows items;
+    for (const auto& row : ListRows(gFormBayarItemList)) items.push_back({row[1], row[3]});
+    EXPECT_EQ(items, c.items);
+  }
 }
 
 TEST_F(ArrearsWindowTest, NoStudentAndOddIdsListNothing) {

@@ -6,11 +6,14 @@
 #include <stdlib.h>
 
 #include <QAbstractButton>
+#include <QApplication>
+#include <QFocusEvent>
 #include <QMdiArea>
 #include <QTableView>
 #include <QTest>
 #include <QWidget>
 #include <filesystem>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -237,6 +240,74 @@ TEST_F(ClassPaymentTest, ClicksTogglePickMarksAndPickCopiesThePickedRowsWithThei
   Click(gForm27PickButton);
   EXPECT_EQ(LvGetItemCount(gForm27ChosenList), 0);
   EXPECT_EQ(CtlGetText(gForm27TotalEdit), "0");
+}
+
+// A click toggles the pick mark of the row it lands on, and of no row when it ends on the empty area below the rows:
+// neither the focus the list takes with the click nor a row clicked before is toggled by it. What is saved afterwards
+// shows the marks.
+TEST_F(ClassPaymentTest, AClickTogglesTheRowItLandsOnAndNoRowBelowTheRows) {
+  CitraOwes();
+  const std::string path = WorkFile("keuangan.db3");
+  auto view = [] { return dynamic_cast<QTableView*>(WinWidget(gForm27StudentList)); };
+  auto clickBelowTheRows = [&] {
+    QTableView* v = view();
+    ASSERT_NE(v, nullptr);
+    const QRect last = v->visualRect(v->model()->index(LvGetItemCount(gForm27StudentList) - 1, 1));
+    const QPoint below(last.center().x(), last.bottom() + 40);
+    ASSERT_FALSE(v->indexAt(below).isValid());
+    ASSERT_LT(below.y(), v->viewport()->height());
+    QTest::mouseClick(v->viewport(), Qt::LeftButton, {}, below);
+  };
+  auto focus = [&](Qt::FocusReason reason) {
+    QFocusEvent out(QEvent::FocusOut, reason), in(QEvent::FocusIn, reason);
+    QApplication::sendEvent(view(), &out);
+    QApplication::sendEvent(view(), &in);
+  };
+  struct Case {
+    const char* name;
+    std::function<void()> act;
+    std::vector<std::string> picks;   // "Pilih" of Ani, Budi, Citra afterwards
+    Rows saved;                       // the students paid and their amounts
+  };
+  const Case cases[] = {
+      {"a click below the rows", [&] { clickBelowTheRows(); }, {"v", "v", "v"},
+       {{"S1", "600000"}, {"S3", "300000"}}},
+      {"Tab into the list, then a click below the rows",
+       [&] {
+         focus(Qt::TabFocusReason);
+         clickBelowTheRows();
+       },
+       {"v", "v", "v"}, {{"S1", "600000"}, {"S3", "300000"}}},
+      {"Citra clicked, then a click below the rows",
+       [&] {
+         ClickRow(gForm27StudentList, 2);
+         focus(Qt::ActiveWindowFocusReason);
+         clickBelowTheRows();
+       },
+       {"v", "v", ""}, {{"S1", "600000"}}},
+      {"Ani clicked", [&] { ClickRow(gForm27StudentList, 0); }, {"", "v", "v"}, {{"S3", "300000"}}},
+  };
+  int second = 10;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (IsWindow(gForm27Window)) WinDestroyWindow(gForm27Window);
+    Open();
+    ChooseFee();
+    c.act();
+    std::vector<std::string> picks;
+    for (int r = 0; r < LvGetItemCount(gForm27StudentList); ++r) picks.push_back(LvGetItemText(gForm27StudentList, r, 3));
+    EXPECT_EQ(picks, c.picks);
+    Click(gForm27PickButton);
+    SbSetText(gStatusBar, 5, "14:03:" + std::to_string(++second), 0);   // each run its own stamp
+    const std::string stamp = "20202021" "20210305" "1403" + std::to_string(second);
+    ExpectMsgBox("Proses penyimpanan selesai..", "Info");
+    Click(gForm27SaveButton);
+    VerifySeams();
+    EXPECT_EQ(fintest::RowsInFile(path, "select siswaid, masuk from transaksi where substr(id,1,22)='" + stamp +
+                                            "' order by siswaid"),
+              c.saved);
+    fintest::Exec(gDb, "DELETE FROM transaksi WHERE substr(id,1,22)='" + stamp + "'");   // owed again for the next
+  }
 }
 
 TEST_F(ClassPaymentTest, SaveWritesOneRowPerChosenStudentUnderOneStamp) {

@@ -5,10 +5,13 @@
 #include <sqlite3.h>
 #include <stdlib.h>
 
+#include <QApplication>
+#include <QFocusEvent>
 #include <QMdiArea>
 #include <QTableView>
 #include <QTest>
 #include <QWidget>
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <sstream>
@@ -341,6 +344,100 @@ TEST_F(PaymentListTest, DeleteWithoutAMarkedRowAsksNothingAndDeletesNothing) {
   Open();
   Command(gForm13DeleteId);   // an unscripted question would fail the test
   EXPECT_EQ(One("select count(*) from transaksi"), "14");
+}
+
+// The list takes the keyboard focus as the desktop gives it: by Tab, or with its window brought back or activated.
+void FocusList(Hwnd list, Qt::FocusReason reason) {
+  auto* view = dynamic_cast<QTableView*>(WinWidget(list));
+  ASSERT_NE(view, nullptr);
+  QFocusEvent out(QEvent::FocusOut, reason), in(QEvent::FocusIn, reason);
+  QApplication::sendEvent(view, &out);
+  QApplication::sendEvent(view, &in);
+}
+
+// Delete, "Edit / Ubah" and the reprint act on the row the clerk clicked, and on no row when nobody clicked one:
+// a list just opened and focused, or brought back by the menu command (read again, nothing highlighted), names no
+// row, so the delete asks nothing and removes nothing, the revision lists nothing and the reprint prints the empty
+// page. The file is read after every command.
+TEST_F(PaymentListTest, EveryCommandActsOnTheClickedRowAndOnNoRowWhenNoneWasClicked) {
+  const std::string path = WorkFile("keuangan.db3");
+  const std::string everything = "select * from transaksi order by rowid";
+  const int clicked = 5;   // Budi's "SPP Agustus" of fee BR-3
+  struct State {
+    const char* name;
+    std::function<void()> reach;
+    int row;   // the row the commands must act on, -1 none
+  };
+  const State states[] = {
+      {"opened, the list focused by Tab", [&] { Open(); FocusList(gForm13List, Qt::TabFocusReason); }, -1},
+      {"opened, its window activated", [&] { Open(); FocusList(gForm13List, Qt::ActiveWindowFocusReason); }, -1},
+      {"a row clicked, then the menu command brings the list back",
+       [&] {
+         Open();
+         fintest::ClickListRow(gForm13List, 4);
+         Open();
+         FocusList(gForm13List, Qt::ActiveWindowFocusReason);
+       },
+       -1},
+      {"a row clicked, the list left and focused again",
+       [&] {
+         Open();
+         fintest::ClickListRow(gForm13List, clicked);
+         FocusList(gForm13List, Qt::TabFocusReason);
+       },
+       clicked},
+  };
+  enum Cmd { kReprint, kEdit, kDelete };
+  for (Cmd command : {kReprint, kEdit, kDelete}) {
+    for (const State& s : states) {
+      SCOPED_TRACE(std::string(s.name) + ", command " + std::to_string(command));
+      if (IsWindow(gForm13Window)) WinDestroyWindow(gForm13Window);
+      s.reach();
+      ASSERT_EQ(LvGetItemCount(gForm13List), 7);
+      ASSERT_EQ(RowOf(kR2 + "2"), clicked);
+      EXPECT_EQ(LvGetSelectionMark(gForm13List), s.row);
+      const Rows before = fintest::RowsInFile(path, everything);
+      const bool none = s.row < 0;
+      switch (command) {
+        case kReprint: {
+          printed().Clear();
+          Command(gForm13ReprintId);
+          ASSERT_EQ(printed().Documents().size(), 1u);
+          const auto t = printed().Documents()[0].pages.at(0).Texts();
+          ASSERT_GT(t.size(), 7u);
+          EXPECT_EQ(t[4], none ? "   Nama Siswa : ; Kls : " : "   Nama Siswa : Budi; Kls : VII A");
+          EXPECT_EQ(t.size(), none ? 6u + 10u : 6u + 3u + 10u);   // Budi's receipt holds three items
+          break;
+        }
+        case kEdit:
+          CommandModal(gForm13EditId, [&](Hwnd form) {
+            EXPECT_EQ(form, gFormRevisiWindow);
+            EXPECT_EQ(FORMREVISI_Student(), none ? "" : "S2");
+            std::vector<std::string> fees;
+            for (int r = 0; r < LvGetItemCount(gFormRevisiList); ++r) fees.push_back(LvGetItemText(gFormRevisiList, r, 2));
+            EXPECT_EQ(fees, none ? std::vector<std::string>{} : std::vector<std::string>(3, "BR-3"));
+            EXPECT_EQ(CtlGetText(gFormRevisiAmountEdit), none ? "" : "200000");
+            if (none) {   // typed and updated: no row is revised, nothing is claimed
+              FocusList(gFormRevisiList, Qt::TabFocusReason);
+              fintest::Type(gFormRevisiAmountEdit, "99");
+              fintest::Click(gFormRevisiUpdateButton);
+            }
+            FrmClose(form, 0);
+          });
+          break;
+        case kDelete:
+          if (!none) ExpectMsgBox(kForm13DeleteQuestion, "Confirm Delete", IDYES, MB_YESNO | MB_ICONQUESTION);
+          Command(gForm13DeleteId);   // with no row an unscripted question would fail the test
+          VerifySeams();
+          break;
+      }
+      Rows after = before;
+      if (command == kDelete && !none)
+        after.erase(std::find_if(after.begin(), after.end(), [&](const auto& r) { return r[0] == kR2 + "2"; }));
+      EXPECT_EQ(fintest::RowsInFile(path, everything), after);
+      EXPECT_EQ(LvGetItemCount(gForm13List), command == kDelete && !none ? 6 : 7);
+    }
+  }
 }
 
 TEST_F(PaymentListTest, DeleteLeavesOtherRowsThatShareTheId) {

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <QApplication>
+#include <QFocusEvent>
 #include <QMdiArea>
 #include <QTableView>
 #include <QTest>
@@ -568,6 +570,82 @@ TEST_F(RevisionTest, FromThePaymentListWithoutAMarkedRowListsNothing) {
     EXPECT_EQ(CtlGetText(gFormRevisiAmountEdit), "");
     Update();   // nothing to revise, nothing said
   });
+}
+
+// The list takes the keyboard focus as the desktop gives it: by Tab, or with its window brought back or activated.
+void FocusList(Hwnd list, Qt::FocusReason reason) {
+  auto* view = dynamic_cast<QTableView*>(WinWidget(list));
+  ASSERT_NE(view, nullptr);
+  QFocusEvent out(QEvent::FocusOut, reason), in(QEvent::FocusIn, reason);
+  QApplication::sendEvent(view, &out);
+  QApplication::sendEvent(view, &in);
+}
+
+// "Update" revises the row chosen in this window: the one clicked, or the first one the window selects itself when
+// the payment list opened it on a marked row. A list that nobody clicked names no row, however it got the focus, from
+// either opener: the amount typed is then written nowhere and nothing is claimed. The file is read after each.
+TEST_F(RevisionTest, UpdateRevisesTheChosenRowAndNoRowWhenNoneWasChosen) {
+  const std::string path = WorkFile("keuangan.db3");
+  const std::string everything =
+      "select id, masuk, jenjang, tgl, uraian, acctid, siswaid, keluar, petugas, sts, Ref from transaksi order by rowid";
+  struct Case {
+    const char* name;
+    bool fromList;          // opened from the payment list (else from the payment window on student S1)
+    std::string listRow;    // the payment list's row clicked there ("" none)
+    Qt::FocusReason focus;  // how this window's list gets the focus before the amount is typed
+    int click;              // the row clicked in this window, -1 none
+    int revised;            // the row of this window revised, -1 none
+  };
+  const Case cases[] = {
+      {"payment window, nothing clicked, Tab into the list", false, "", Qt::TabFocusReason, -1, -1},
+      {"payment window, nothing clicked, the window activated", false, "", Qt::ActiveWindowFocusReason, -1, -1},
+      {"payment window, a row clicked", false, "", Qt::TabFocusReason, 3, 3},
+      {"payment list without a marked row, Tab into the list", true, "", Qt::TabFocusReason, -1, -1},
+      {"payment list, its first row chosen by the window", true, kR1 + "1", Qt::TabFocusReason, -1, 0},
+      {"payment list, another row clicked", true, kR1 + "1", Qt::ActiveWindowFocusReason, 1, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const Rows before = fintest::RowsInFile(path, everything);
+    std::string revised;
+    auto drive = [&] {
+      FocusList(gFormRevisiList, c.focus);
+      if (c.click >= 0) ClickRow(c.click);
+      EXPECT_EQ(LvGetSelectionMark(gFormRevisiList), c.revised);
+      if (c.revised >= 0) revised = LvGetItemText(gFormRevisiList, c.revised, 0);
+      CtlSetFocus(gFormRevisiAmountEdit);   // and back out of the list
+      Type(gFormRevisiAmountEdit, "120000");
+      if (c.revised >= 0) ExpectSaved();   // with no row an unscripted box would fail the test
+      Update();
+      VerifySeams();
+    };
+    if (!c.fromList) {
+      FromPaymentWindow("S1", drive);
+    } else {
+      if (IsWindow(gForm13Window)) WinDestroyWindow(gForm13Window);
+      FORM13_Show(gMdiClient, 1, 0);
+      if (c.listRow.empty())
+        FocusList(gForm13List, Qt::TabFocusReason);
+      else
+        fintest::ClickListRow(gForm13List, fintest::RowWithText(gForm13List, c.listRow));
+      bool ran = false;
+      OnModal([&](QWidget*) {
+        ran = true;
+        drive();
+        FrmClose(gFormRevisiWindow, 0);
+      });
+      ASSERT_EQ(TbClickButton(gForm13Toolbar, gForm13EditId), 1);
+      EXPECT_TRUE(ran);
+    }
+    Rows want = before;
+    for (auto& row : want)
+      if (!revised.empty() && row[0] == revised) {
+        row[1] = "120000";
+        row[2] = "rev";
+      }
+    EXPECT_EQ(c.revised < 0, revised.empty());
+    EXPECT_EQ(fintest::RowsInFile(path, everything), want);
+  }
 }
 
 TEST_F(RevisionTest, Statements) {

@@ -3,11 +3,16 @@
 // removal of an item, the save with its rows, the saved state and the commands that open the other windows.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QComboBox>
+#include <QFocusEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QTableView>
 #include <QTest>
+#include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -37,6 +42,15 @@ bool HasPhoto() {
   return l && !l->pixmap().isNull();
 }
 bool Enabled(Hwnd h) { return WinIsWindowEnabled(h); }
+
+// A list takes the keyboard focus as the desktop gives it: by Tab, or with its window brought back or activated.
+void FocusList(Hwnd list, Qt::FocusReason reason) {
+  auto* view = dynamic_cast<QTableView*>(WinWidget(list));
+  ASSERT_NE(view, nullptr);
+  QFocusEvent out(QEvent::FocusOut, reason), in(QEvent::FocusIn, reason);
+  QApplication::sendEvent(view, &out);
+  QApplication::sendEvent(view, &in);
+}
 
 // ------------------------------------------------------------------------------------------------------------------
 TEST_F(PaymentWindow, OpensWithItsControlsListsAndMenu) {
@@ -429,6 +443,79 @@ TEST_F(PaymentWindow, RemovingAnItemResetsTheTotals) {
   Insert({{"BR-9", "Kegiatan", "100000", "414", "Pertahun"}});
   EXPECT_EQ(LvGetItemText(gFormBayarItemList, 2, 0), "3");
   EXPECT_EQ(Fields().total, "650000");
+}
+
+// The remove button takes away the item the cashier clicked, and none when nobody clicked one: items taken over and
+// never clicked, the list reached by Tab or its window brought back, name no item, so nothing is asked and nothing
+// goes. What is saved afterwards shows what stayed.
+TEST_F(PaymentWindow, RemoveTakesTheClickedItemAndNoItemWhenNoneWasClicked) {
+  const std::vector<Item> two = {{"BR-1", "SPP Juli", "150000", "411", "Perbulan"},
+                                 {"BR-9", "Kegiatan", "100000", "414", "Pertahun"}};
+  struct Case {
+    const char* name;
+    std::function<void()> reach;
+    int removed;   // the item removed, -1 none
+  };
+  const Case cases[] = {
+      {"items taken over, Tab into the list",
+       [&] {
+         Insert(two);
+         FocusList(gFormBayarItemList, Qt::TabFocusReason);
+       },
+       -1},
+      {"items taken over, the window brought back",
+       [&] {
+         Insert(two);
+         FocusList(gFormBayarItemList, Qt::ActiveWindowFocusReason);
+       },
+       -1},
+      {"an item clicked, then another student and new items",
+       [&] {
+         Insert(two);
+         fintest::ClickListRow(gFormBayarItemList, 1);
+         Load("40");
+         Insert(two);
+         FocusList(gFormBayarItemList, Qt::TabFocusReason);
+       },
+       -1},
+      {"the second item clicked",
+       [&] {
+         Insert(two);
+         fintest::ClickListRow(gFormBayarItemList, 1);
+         FocusList(gFormBayarItemList, Qt::TabFocusReason);
+       },
+       1},
+  };
+  const std::string path = WorkFile("data.db3");
+  const std::string stamp = "2024202520240902101530";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (IsWindow(gFormBayarWindow)) WinDestroyWindow(gFormBayarWindow);
+    Open();
+    Load("1");
+    c.reach();
+    EXPECT_EQ(LvGetSelectionMark(gFormBayarItemList), c.removed);
+    if (c.removed >= 0)
+      ExpectMsgBox("Yakin Hapus Item Pembayaran : Kegiatan\r Dengan Nilai 100000", "Confirm Delete", IDYES,
+                   MB_YESNO | MB_ICONQUESTION);
+    Click(gFormBayarRemoveButton);   // with no item an unscripted question would fail the test
+    VerifySeams();
+    const std::vector<std::string> kept =
+        c.removed < 0 ? std::vector<std::string>{"BR-1", "BR-9"} : std::vector<std::string>{"BR-1"};
+    std::vector<std::string> listed;
+    for (int r = 0; r < LvGetItemCount(gFormBayarItemList); ++r) listed.push_back(LvGetItemText(gFormBayarItemList, r, 1));
+    EXPECT_EQ(listed, kept);
+    EXPECT_EQ(Fields().total, c.removed < 0 ? "250000" : "150000");
+    ExpectMsgBox("Pembayaran berhasil disimpan..", "Pembayaran..", IDOK, MB_OK | MB_ICONINFORMATION);
+    Key(Qt::Key_F12);
+    VerifySeams();
+    Table saved = fintest::RowsInFile(path, "select acctid from transaksi where substr(id,1,22)='" + stamp +
+                                                "' order by acctid");
+    Table want;
+    for (const std::string& fee : kept) want.push_back({fee});
+    EXPECT_EQ(saved, want);
+    fintest::Exec(gDb, "DELETE FROM transaksi WHERE substr(id,1,22)='" + stamp + "'");   // the next case's stamp
+  }
 }
 
 // ------------------------------------------------------------------------------------------------------------------
@@ -1070,6 +1157,54 @@ TEST_F(PaymentWindow, TheRevisionOfF11KeepsTheSavedReceiptWithinItsSavingsAndIts
   Key(Qt::Key_F11);
   EXPECT_TRUE(ran);
   EXPECT_EQ(fintest::RowsInFile(WorkFile("data.db3"), receipt), saved);
+}
+
+// The revision window of F11 lists the student's rows with none highlighted: Tab into its list and back, an amount
+// typed and "Update" revise no row and claim nothing; a row clicked there is the row revised, and only it.
+TEST_F(PaymentWindow, TheRevisionOfF11RevisesTheClickedRowAndNoRowWhenNoneWasClicked) {
+  Open();
+  Load("1");
+  Insert({{"BR-1", "SPP Juli", "150000", "411", "Perbulan"}, {"BR-9", "Kegiatan", "100000", "414", "Pertahun"}});
+  ExpectMsgBox("Pembayaran berhasil disimpan..", "Pembayaran..", IDOK, MB_OK | MB_ICONINFORMATION);
+  Key(Qt::Key_F12);
+  VerifySeams();
+  const std::string path = WorkFile("data.db3");
+  const std::string everything = "select id, masuk, jenjang, acctid, siswaid from transaksi order by rowid";
+  struct Case {
+    const char* name;
+    Qt::FocusReason focus;
+    std::string clicked;   // the id of the row clicked, "" none
+  };
+  const Case cases[] = {{"Tab into the list and back", Qt::TabFocusReason, ""},
+                        {"the window activated", Qt::ActiveWindowFocusReason, ""},
+                        {"a row clicked", Qt::TabFocusReason, "20242025202409021015301"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const Table before = fintest::RowsInFile(path, everything);
+    bool ran = false;
+    OnModal([&](QWidget*) {
+      ran = true;
+      ASSERT_EQ(LvGetItemCount(gFormRevisiList), 2);
+      FocusList(gFormRevisiList, c.focus);
+      if (!c.clicked.empty()) fintest::ClickListRow(gFormRevisiList, fintest::RowWithText(gFormRevisiList, c.clicked));
+      CtlSetFocus(gFormRevisiAmountEdit);
+      Type(gFormRevisiAmountEdit, "99");
+      if (!c.clicked.empty())
+        ExpectMsgBox("Revisi transaksi berhasil disimpan..", "Revisi..", IDOK, MB_OK | MB_ICONINFORMATION);
+      Click(gFormRevisiUpdateButton);   // with no row an unscripted box would fail the test
+      VerifySeams();
+      FrmClose(gFormRevisiWindow, 0);
+    });
+    Key(Qt::Key_F11);
+    EXPECT_TRUE(ran);
+    Table want = before;
+    for (auto& row : want)
+      if (row[0] == c.clicked) {
+        row[1] = "99";
+        row[2] = "rev";
+      }
+    EXPECT_EQ(fintest::RowsInFile(path, everything), want);
+  }
 }
 
 // ------------------------------------------------------------------------------------------------------------------

@@ -4,6 +4,8 @@
 #include <sqlite3.h>
 
 #include <QAbstractButton>
+#include <QApplication>
+#include <QFocusEvent>
 #include <QTableView>
 #include <QTest>
 #include <QTreeWidget>
@@ -457,6 +459,81 @@ TEST_F(StudentPickerTest, SisipWithoutARowHandsOverAnEmptyId) {
     EXPECT_EQ(CtlGetText(gCallerEdit), "");
     ASSERT_EQ(gLoaderCalls.size(), 1u);
     EXPECT_EQ(gLoaderCalls[0].editText, "");
+  }
+}
+
+// "Sisip" hands over the student at the selection mark: the row clicked, reached by a key or selected by a search,
+// and no student (an empty id) when none is there. The list taking the focus (Tab, the window brought back) marks no
+// row, and choosing a class reads the list again with no row marked, whatever was marked before.
+TEST_F(StudentPickerTest, SisipHandsOverTheChosenRowAndNoStudentWhenNoneIsChosen) {
+  auto focus = [](Hwnd list, Qt::FocusReason reason) {
+    auto* view = qobject_cast<QTableView*>(WinWidget(list));
+    ASSERT_NE(view, nullptr);
+    QFocusEvent out(QEvent::FocusOut, reason), in(QEvent::FocusIn, reason);
+    QApplication::sendEvent(view, &out);
+    QApplication::sendEvent(view, &in);
+  };
+  struct Case {
+    const char* name;
+    std::function<void(const PickerCase&)> act;
+    std::string handed;
+  };
+  const Case cases[] = {
+      {"a class chosen, Tab into the list",
+       [&](const PickerCase& p) {
+         TvSelectItem(*p.tree, Child(*p.tree, "VII A"));
+         focus(*p.list, Qt::TabFocusReason);
+       },
+       ""},
+      {"a search, then a class chosen, the window brought back",
+       [&](const PickerCase& p) {
+         TypeAndEnter(*p.search, "bud");
+         ASSERT_EQ(LvGetSelectionMark(*p.list), 0);
+         TvSelectItem(*p.tree, Child(*p.tree, "VII A"));
+         focus(*p.list, Qt::ActiveWindowFocusReason);
+       },
+       ""},
+      {"a row clicked, then another class chosen, Tab into the list",
+       [&](const PickerCase& p) {
+         TvSelectItem(*p.tree, Child(*p.tree, "VII A"));
+         ExpectMsgBox(kHint, "Info", IDOK, MB_OK);
+         ClickRow(*p.list, 2);
+         TvSelectItem(*p.tree, Child(*p.tree, "VIII B"));
+         focus(*p.list, Qt::TabFocusReason);
+       },
+       ""},
+      {"a class chosen, Tab into the list and Down",
+       [&](const PickerCase& p) {
+         TvSelectItem(*p.tree, Child(*p.tree, "VII A"));
+         focus(*p.list, Qt::TabFocusReason);
+         QTest::keyClick(WinWidget(*p.list), Qt::Key_Down);
+       },
+       "9"},
+      {"a class chosen, a row clicked",
+       [&](const PickerCase& p) {
+         TvSelectItem(*p.tree, Child(*p.tree, "VII A"));
+         ExpectMsgBox(kHint, "Info", IDOK, MB_OK);
+         ClickRow(*p.list, 2);
+         focus(*p.list, Qt::ActiveWindowFocusReason);
+       },
+       "12"},
+      {"a search", [&](const PickerCase& p) { TypeAndEnter(*p.search, "bud"); }, "10"},
+  };
+  for (const PickerCase& p : Pickers()) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(p.name) + ", " + c.name);
+      gLoaderCalls.clear();
+      CtlSetText(gCallerEdit, "7");
+      Run(p, [&] {
+        c.act(p);
+        ASSERT_GT(LvGetItemCount(*p.list), 0);
+        Click(*p.sisip);
+      });
+      VerifySeams();
+      EXPECT_EQ(CtlGetText(gCallerEdit), c.handed);
+      ASSERT_EQ(gLoaderCalls.size(), 1u);
+      EXPECT_EQ(gLoaderCalls[0].editText, c.handed);
+    }
   }
 }
 
