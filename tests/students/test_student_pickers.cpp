@@ -25,6 +25,7 @@
 #include "savings/savings_teller_window.h"
 #include "students/student_pickers.h"
 #include "support/fixtures.h"
+#include "support/list_focus.h"
 #include "support/seams_fixture.h"
 #include "support/operator.h"
 
@@ -457,6 +458,53 @@ TEST_F(StudentPickerTest, SisipWithoutARowHandsOverAnEmptyId) {
     EXPECT_EQ(CtlGetText(gCallerEdit), "");
     ASSERT_EQ(gLoaderCalls.size(), 1u);
     EXPECT_EQ(gLoaderCalls[0].editText, "");
+  }
+}
+
+// A class chosen and the list given the focus as the desktop gives it (Tab, the window left and brought back), also
+// after a row was clicked and a class chosen again (the list read anew): "Sisip" hands over no student. A row
+// clicked then is the student handed over.
+TEST_F(StudentPickerTest, SisipHandsOverTheClickedStudentAndNoneWhenNoneWasClicked) {
+  struct Case {
+    const char* name;
+    std::function<void(const PickerCase&)> gesture;   // after the class VII A is chosen
+    std::string handed;                               // the id "Sisip" then hands over
+  };
+  const Case cases[] = {
+      {"the list focused", [](const PickerCase& p) { fintest::FocusListAsTheDesktopDoes(*p.list); }, ""},
+      {"a row clicked, the class chosen again and the list focused",
+       [&](const PickerCase& p) {
+         ExpectMsgBox(kHint, "Info", IDOK, MB_OK);
+         ClickRow(*p.list, 2);
+         TvSelectItem(*p.tree, Child(*p.tree, "VIII B"));
+         TvSelectItem(*p.tree, Child(*p.tree, "VII A"));
+         fintest::FocusListAsTheDesktopDoes(*p.list);
+       },
+       ""},
+      {"the list focused, then row 1 clicked",
+       [&](const PickerCase& p) {
+         fintest::FocusListAsTheDesktopDoes(*p.list);
+         ExpectMsgBox(kHint, "Info", IDOK, MB_OK);
+         ClickRow(*p.list, 1);
+       },
+       "20"},
+  };
+  for (const PickerCase& p : Pickers()) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(p.name) + ", " + c.name);
+      gLoaderCalls.clear();
+      CtlSetText(gCallerEdit, "10");
+      Run(p, [&] {
+        TvSelectItem(*p.tree, Child(*p.tree, "VII A"));
+        ASSERT_EQ(Ids(*p.list), (Strings{"9", "20", "12", "10"}));
+        c.gesture(p);
+        Click(*p.sisip);
+      });
+      VerifySeams();
+      EXPECT_EQ(CtlGetText(gCallerEdit), c.handed);
+      ASSERT_EQ(gLoaderCalls.size(), 1u);
+      EXPECT_EQ(gLoaderCalls[0].editText, c.handed);
+    }
   }
 }
 
