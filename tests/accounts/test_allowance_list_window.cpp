@@ -141,7 +141,8 @@ TEST_F(AllowanceListTest, DeleteAsksAndRemovesTheCodeFromEverySchoolYear) {
 // and brought back), nothing clicked: delete with Yes finds no item and the file stays as it was, also with an item
 // whose code is empty in it. A row clicked afterwards is the item deleted.
 TEST_F(AllowanceListTest, DeleteRemovesTheClickedItemAndNoneWhenNoneWasClicked) {
-  fintest::Exec(gDb, "INSERT INTO mastergaji (Kode, Uraian, Kriteria, Tapel) VALUES ('', 'Tanpa kode', '-', '2022/2023')");
+  fintest::Exec(gDb,
+                "INSERT INTO mastergaji (Kode, Uraian, Kriteria, Tapel) VALUES ('', 'Tanpa kode', '-', '2022/2023')");
   const std::string file = WorkFile("data.db3");
   const std::string inFile = "select Kode, Uraian, Kriteria, Tapel from mastergaji order by rowid";
   Open();

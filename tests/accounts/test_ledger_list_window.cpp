@@ -220,7 +220,8 @@ TEST_F(LedgerListTest, DeleteOfACodeWithApostrophesRemovesThatCodeOnly) {
 // brought back), nothing clicked: delete and edit find no account to act on and the file stays as it was, also with
 // an account whose code is empty in it. A row clicked afterwards is the account each command acts on.
 TEST_F(LedgerListTest, CommandsActOnTheClickedAccountAndOnNoneWhenNoneWasClicked) {
-  fintest::Exec(gDb, "INSERT INTO rekening (Kode, Deskripsi, Grup, Tapel) VALUES ('', 'Tanpa kode', 'Msk', '2022/2023')");
+  fintest::Exec(gDb,
+                "INSERT INTO rekening (Kode, Deskripsi, Grup, Tapel) VALUES ('', 'Tanpa kode', 'Msk', '2022/2023')");
   const std::string inFile = "select Kode, Deskripsi, Grup, Tapel from rekening order by rowid";
   struct Case {
     const char* name;

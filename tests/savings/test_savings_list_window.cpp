@@ -255,7 +255,8 @@ TEST_F(SavingsListTest, DeleteWithoutSelectionOrWithAFailureChangesNothing) {
 // brought back), nothing clicked: delete with Yes finds no savings row and the file stays as it was, also with a row
 // whose Id is empty in it. A row clicked afterwards is the one deleted, after a refresh as after the opening load.
 TEST_F(SavingsListTest, DeleteRemovesTheClickedRowAndNoneWhenNoneWasClicked) {
-  fintest::Exec(gDb, "INSERT INTO transaksi (id, tgl, siswaid, masuk, keluar, sts) VALUES ('','2019-01-02','S1',3,0,'-')");
+  fintest::Exec(gDb,
+                "INSERT INTO transaksi (id, tgl, siswaid, masuk, keluar, sts) VALUES ('','2019-01-02','S1',3,0,'-')");
   const std::string file = WorkFile("data.db3");
   const std::string inFile = "select * from transaksi order by rowid";
   for (bool refreshed : {false, true}) {
