@@ -63,6 +63,9 @@ void DeleteSelected(const CodeListWindow& w, Hwnd form) {
   const int row = LvGetSelectionMark(list);
   const std::string kode = LvGetItemText(list, row, 0);
   if (MsgBox(kDeleteQuestion, "Confirm Delete", MB_YESNO | MB_ICONQUESTION) != IDYES) return;
+  // No row chosen since the list was filled: there is no code to delete (an empty code would remove the rows whose
+  // code is empty, which nobody chose).
+  if (row < 0 || row >= LvGetItemCount(list)) return;
   // Every school year's row of the code goes; rows of other tables naming it (fees, transactions) stay.
   if (FinExec("Delete From " + std::string(w.table) + " Where Kode='" + SqlQ(kode) + "'") != SQLITE_OK) return;
   LvDeleteItem(list, row);

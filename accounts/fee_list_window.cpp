@@ -127,6 +127,9 @@ std::string CommonStart(const std::string& a, const std::string& b) {
 void DeleteSelected(Hwnd) {
   if (MsgBox(kForm6DeleteQuestion, "Confirm Delete", MB_YESNO | MB_ICONQUESTION) != IDYES) return;
   const int row = LvGetSelectionMark(gForm6List);
+  // No fee chosen since the list was filled: nothing is deleted (an empty Id would name the fees whose Id is empty,
+  // which nobody chose).
+  if (row < 0 || row >= LvGetItemCount(gForm6List)) return;
   const std::string id = LvGetItemText(gForm6List, row, 0);
   gSqlResult.clear();
   // Without a count the payments of the fee are unknown: nothing is deleted.

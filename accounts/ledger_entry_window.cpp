@@ -78,6 +78,12 @@ void RefillLedgerList() {
 }
 
 void SaveEdit(const std::string& kode, const std::string& deskripsi, const std::string& grup) {
+  // Opened with no row chosen in the list: no code names an account to change (an empty code would change the rows
+  // whose code is empty, which nobody chose).
+  if (kode.empty()) {
+    MsgBox(kFormRekNoSuchCode, "Info", MB_OK | MB_ICONINFORMATION);
+    return;
+  }
   // With no group chosen (a stored group none of the three items stands for) the stored group stays.
   std::string sql = "Update rekening Set Deskripsi='" + SqlQ(deskripsi) + "'";
   if (!grup.empty()) sql += ",Grup='" + SqlQ(grup) + "'";

@@ -2,9 +2,7 @@
 
 #include <sqlite3.h>
 
-#include <QAbstractItemView>
 #include <QLabel>
-#include <QPoint>
 #include <QString>
 #include <QWidget>
 #include <set>
@@ -95,15 +93,6 @@ std::string ClockText() {
   std::string t = SbGetText(gStatusBar, 5);
   if (t.empty()) t = FmtTimeNow("HH:mm:ss");
   return t;
-}
-
-// The row of the student list under a point of a mouse message over it (the list's own coordinates), -1 when the
-// point lies on no row (the empty area below the rows, the header).
-int StudentRowAt(LParam point) {
-  auto* view = dynamic_cast<QAbstractItemView*>(WinWidget(gForm27StudentList));
-  if (!view) return -1;
-  const QPoint at(static_cast<short>(LOWORD(point)), static_cast<short>(HIWORD(point)));
-  return view->indexAt(view->viewport()->mapFrom(view, at)).row();
 }
 
 }  // namespace
@@ -519,11 +508,6 @@ LResult FORM27_WndProc(Hwnd hwnd, unsigned msg, WParam wParam, LParam lParam) {
 }
 
 LResult FORM27_CtlSubclassProc(Hwnd hwnd, unsigned msg, WParam wParam, LParam lParam) {
-  // A click toggles the marked row it ends on: one that ends below the rows, where the row highlighted before stays
-  // highlighted, toggles nothing.
-  if (msg == WM_LBUTTONUP && hwnd == gForm27StudentList) {
-    const int row = StudentRowAt(lParam);
-    if (row >= 0 && row == LvGetSelectionMark(gForm27StudentList)) FORM27_TogglePick(FrmGetFormOf(hwnd));
-  }
+  if (msg == WM_LBUTTONUP && hwnd == gForm27StudentList) FORM27_TogglePick(FrmGetFormOf(hwnd));
   return FrmControlMessage(hwnd, msg, wParam, lParam);
 }

@@ -110,6 +110,7 @@ void Fill(Hwnd list, const std::string& sql) {
 void DeleteSelected(Hwnd list) {
   if (MsgBox(kDeleteQuestion, "Confirm Delete", MB_YESNO | MB_ICONQUESTION) != IDYES) return;
   const int row = LvGetSelectionMark(list);
+  if (row < 0 || row >= LvGetItemCount(list)) return;   // no row chosen: nothing to delete
   const std::string id = LvGetItemText(list, row, 0);
   if (FinExec(FORM14_DeleteSql(id)) != 0) return;
   LvDeleteItem(list, row);

@@ -20,6 +20,8 @@
 #include "framework/window_system.h"
 #include "students/import_window.h"
 #include "support/fixtures.h"
+#include "support/list_focus.h"
+#include "support/other_program.h"
 #include "support/operator.h"
 #include "support/seams_fixture.h"
 
@@ -133,6 +135,33 @@ TEST_F(AllowanceListTest, DeleteAsksAndRemovesTheCodeFromEverySchoolYear) {
   EXPECT_EQ(ListRows(), (Rows{{"T02", "Piket", "Semua guru"}}));
   EXPECT_EQ(fintest::Query(gDb, "select count(*) from mastergaji where Kode='T01'"), Rows{{"0"}});
   EXPECT_EQ(fintest::Query(gDb, "select count(*) from mastergaji"), Rows{{"3"}});
+}
+
+// An allowance list opened (its list takes the focus) and given it again as the desktop does (Tab, the window left
+// and brought back), nothing clicked: delete with Yes finds no item and the file stays as it was, also with an item
+// whose code is empty in it. A row clicked afterwards is the item deleted.
+TEST_F(AllowanceListTest, DeleteRemovesTheClickedItemAndNoneWhenNoneWasClicked) {
+  fintest::Exec(gDb,
+                "INSERT INTO mastergaji (Kode, Uraian, Kriteria, Tapel) VALUES ('', 'Tanpa kode', '-', '2022/2023')");
+  const std::string file = WorkFile("data.db3");
+  const std::string inFile = "select Kode, Uraian, Kriteria, Tapel from mastergaji order by rowid";
+  Open();
+  fintest::FocusListAsTheDesktopDoes(gForm4List);
+  const Rows before = fintest::RowsInFile(file, inFile);
+  ExpectMsgBox(kDeleteQuestion, "Confirm Delete", IDYES, kQuestion);
+  Command(gForm4DeleteId);
+  VerifySeams();
+  EXPECT_EQ(fintest::RowsInFile(file, inFile), before);
+  EXPECT_EQ(ListRows(), kWorkingYear);
+
+  fintest::ClickListRow(gForm4List, 1);   // T02
+  ExpectMsgBox(kDeleteQuestion, "Confirm Delete", IDYES, kQuestion);
+  Command(gForm4DeleteId);
+  VerifySeams();
+  Rows after = before;
+  after.erase(after.begin());   // T02, the first row stored
+  EXPECT_EQ(fintest::RowsInFile(file, inFile), after);
+  EXPECT_EQ(ListRows(), (Rows{{"T01", "Wali kelas", "Guru tetap"}}));
 }
 
 TEST_F(AllowanceListTest, EachListWorksOnItsOwnRows) {

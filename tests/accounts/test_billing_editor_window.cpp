@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "accounts/fee_test_fixture.h"
+#include "support/list_focus.h"
 #include "support/read_denied.h"
 
 namespace {
@@ -340,6 +341,54 @@ TEST_F(BillingEditorTest, YearlyAmountsByEnterAndUpdate) {
   EXPECT_EQ(Query("select id_siswa, jml_pembayaran, juli from detail_account where id_account='BR-TKA20230004' "
                   "order by rowid"),
             (Rows{{"S1", "250000", "<null>"}, {"S3", "225000", "<null>"}}));
+}
+
+// The editor's own list given the focus as the desktop gives it (Tab, the window left and brought back), no student
+// row clicked: an amount typed with Enter goes into no row, and "Update Data" stores the rows as they were. A row
+// clicked afterwards is the one the amount goes into, and no other.
+TEST_F(BillingEditorTest, AnAmountTypedWithEnterGoesIntoTheClickedStudentRowOnly) {
+  struct Case {
+    const char* name;
+    int feeRow;
+    const char* fee;
+    Hwnd* edit;                          // where the amount is typed
+    std::function<void(Rows&)> clicked;  // what the amount makes of the fee's rows in the file, row 1 clicked
+  } cases[] = {
+      {"monthly, September", 0, "BR-TKA20230001", &gForm28MonthEdit[3],
+       [](Rows& r) { r[1] = Row({"S1", "307770"}, Months({"150000", "150000"}, "777")); }},
+      {"yearly, Jumlah Tagihan", 3, "BR-TKA20230004", &gForm28TotalEdit, [](Rows& r) { r[1][1] = "777"; }},
+  };
+  const std::string path = WorkFile("keuangan.db3");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string inFee = "select id_siswa, jml_pembayaran, juli, agustus, september, oktober, nopember, "
+                              "desember, januari, februari, maret, april, mei, juni from detail_account where "
+                              "id_account='" + std::string(c.fee) + "' order by rowid";
+    const Rows before = fintest::RowsInFile(path, inFee);
+    ASSERT_EQ(before.size(), c.feeRow == 0 ? 3u : 2u);
+    Edit(c.feeRow, [&](Hwnd) {
+      ASSERT_EQ(CtlGetText(gForm28AkunEdit), c.fee);
+      fintest::FocusListAsTheDesktopDoes(gForm28List);
+      const Rows listed = ListRows(gForm28List);
+      CtlSetText(*c.edit, "777");
+      PressEnter(*c.edit);
+      EXPECT_EQ(ListRows(gForm28List), listed);
+      ExpectMsgBox(kUpdated, "Info", IDOK, MB_OK);
+      Click(gForm28UpdateButton);
+      VerifySeams();
+      EXPECT_EQ(fintest::RowsInFile(path, inFee), before);
+
+      ClickRow(gForm28List, 1);
+      CtlSetText(*c.edit, "777");
+      PressEnter(*c.edit);
+      ExpectMsgBox(kUpdated, "Info", IDOK, MB_OK);
+      Click(gForm28UpdateButton);
+      VerifySeams();
+    });
+    Rows expected = before;
+    c.clicked(expected);
+    EXPECT_EQ(fintest::RowsInFile(path, inFee), expected);
+  }
 }
 
 TEST_F(BillingEditorTest, AFailingUpdateWritesNoRow) {

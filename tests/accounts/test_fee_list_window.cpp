@@ -4,6 +4,7 @@
 #include "accounts/source_year_prompt.h"
 #include "common/busy.h"
 #include "students/import_window.h"
+#include "support/list_focus.h"
 
 namespace {
 
@@ -315,6 +316,121 @@ TEST_F(FeeListTest, EachWindowItOpensSavesIntoItsOwnClassWhateverIsClickedMeanwh
             (Rows{{"TK A", "2023/2024", "BR-TKA2023"}}));
   WinDestroyWindow(second);
   EXPECT_TRUE(IsWindow(first));
+}
+
+// The fee list opened, or read anew by Refresh after a click, and its list given the focus as the desktop gives it
+// (Tab, the window left and brought back), nothing clicked since: no command finds a fee to act on, and the file stays
+// as it was, also where rows with an empty Id stand in it. A row clicked afterwards is the fee each command acts on,
+// and no other.
+TEST_F(FeeListTest, CommandsActOnTheClickedFeeAndOnNoFeeWhenNoneWasClicked) {
+  fintest::Exec(gDb, "INSERT INTO account (Id, Pembayaran, Kelas, Jumlah, Type, Tapel) VALUES"
+                     " ('','Tanpa id','TK A',1,'Perbulan','2022/2023');"
+                     "INSERT INTO detail_account (id_account, id_siswa, jml_pembayaran) VALUES"
+                     " ('BR-TKA20230002','S1',300000),('','S2',1);"
+                     "INSERT INTO transaksi (id, acctid, siswaid, masuk, sts) VALUES ('T1','','S1',1,'p')");
+  // The three tables of a database, and a copy of one into another (the file put back between the cases).
+  const auto tables = [](sqlite3* db) {
+    std::vector<Rows> t;
+    for (const char* table : {"account", "detail_account", "transaksi"})
+      t.push_back(fintest::Query(db, std::string("select * from ") + table + " order by rowid"));
+    return t;
+  };
+  const auto copy = [](sqlite3* from, sqlite3* to) {
+    sqlite3_backup* b = sqlite3_backup_init(to, "main", from, "main");
+    ASSERT_NE(b, nullptr);
+    EXPECT_EQ(sqlite3_backup_step(b, -1), SQLITE_DONE);
+    sqlite3_backup_finish(b);
+  };
+  sqlite3* kept = nullptr;
+  ASSERT_EQ(sqlite3_open(":memory:", &kept), SQLITE_OK);
+  copy(gDb, kept);
+  // What the file holds, read through a connection of its own.
+  const auto inFile = [&] {
+    sqlite3* db = nullptr;
+    sqlite3_open_v2(WorkFile("keuangan.db3").c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
+    const std::vector<Rows> t = tables(db);
+    sqlite3_close(db);
+    return t;
+  };
+  // The file as the test set it up with `sql` run on it: what a command on the clicked fee should leave.
+  const auto keptWith = [&](const std::string& sql) {
+    sqlite3* db = nullptr;
+    sqlite3_open(":memory:", &db);
+    copy(kept, db);
+    fintest::Exec(db, sql);
+    const std::vector<Rows> t = tables(db);
+    sqlite3_close(db);
+    return t;
+  };
+
+  // Row 1 of the list is Buku (yearly, one billing row), row 0 SPP with its three billing rows.
+  const std::string buku = "BR-TKA20230002";
+  struct Case {
+    const char* name;
+    std::function<void(bool clicked)> run;   // the command, with nothing (false) or Buku (true) clicked
+    std::string onBuku;                       // what it writes for Buku
+  };
+  const Case cases[] = {
+      {"Hapus Item Data",
+       [&](bool) {
+         ExpectMsgBox(kForm6DeleteQuestion, "Confirm Delete", IDYES, MB_YESNO | MB_ICONQUESTION);
+         Command(gForm6DeleteId);   // Buku has no payment: asked once
+       },
+       "delete from account where Id='BR-TKA20230002'"},
+      {"Edit / Ubah Data",
+       [&](bool clicked) {
+         CommandModal(gForm6EditId, [&](Hwnd form) {
+           EXPECT_EQ(CtlGetText(gFormAkunBayarIdEdit), clicked ? buku : "");
+           EXPECT_EQ(CtlGetText(gFormAkunBayarPembayaranEdit), clicked ? "Buku" : "");
+           EXPECT_EQ(CtlGetText(gFormAkunBayarJumlahEdit), clicked ? "300000" : "");
+           CtlSetText(gFormAkunBayarPembayaranEdit, "Buku Paket");
+           Click(gFormAkunBayarSimpanButton);
+           EXPECT_FALSE(IsWindow(form));
+         });
+       },
+       "update account set Pembayaran='Buku Paket', Jenjang='rev' where Id='BR-TKA20230002';"
+       "update detail_account set juli=0, agustus=0, september=0, oktober=0, nopember=0, desember=0, januari=0, "
+       "februari=0, maret=0, april=0, mei=0, juni=0 where id_account='BR-TKA20230002'"},
+      {"Detail, then Hapus Detail Account",
+       [&](bool clicked) {
+         if (clicked) ExpectMsgBox(kForm28DeleteQuestion, "Confirm Delete", IDYES, MB_YESNO | MB_ICONQUESTION);
+         CommandModal(gForm6DetailId, [&](Hwnd) {
+           EXPECT_EQ(CtlGetText(gForm28AkunEdit), clicked ? buku : "");
+           EXPECT_EQ(LvGetItemCount(gForm28List), clicked ? 1 : 0);
+           EXPECT_EQ(WinIsWindowEnabled(gForm28DeleteButton), clicked);
+           EXPECT_EQ(WinIsWindowEnabled(gForm28UpdateButton), clicked);
+           if (!clicked) Click(gForm28UpdateButton);   // nothing to write
+           Click(gForm28DeleteButton);
+           EXPECT_EQ(LvGetItemCount(gForm28List), 0);
+           Click(gForm28CloseButton);
+         });
+       },
+       "delete from detail_account where id_account='BR-TKA20230002'"},
+  };
+  for (bool refreshed : {false, true}) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(c.name) + (refreshed ? ", after a click and Refresh" : ""));
+      copy(kept, gDb);
+      const Hwnd w = OpenFeeList();
+      if (refreshed) {   // a row chosen, then the list read anew
+        ClickRow(gForm6List, 0);
+        Command(gForm6RefreshId);
+      }
+      fintest::FocusListAsTheDesktopDoes(gForm6List);
+      const std::vector<Rows> before = inFile();
+      const Rows listed = ListRows(gForm6List);
+      c.run(false);
+      VerifySeams();
+      EXPECT_EQ(inFile(), before);
+      EXPECT_EQ(ListRows(gForm6List), listed);
+      ClickRow(gForm6List, 1);
+      c.run(true);
+      VerifySeams();
+      EXPECT_EQ(inFile(), keptWith(c.onBuku));
+      WinDestroyWindow(w);
+    }
+  }
+  sqlite3_close(kept);
 }
 
 // ----- copy from an earlier school year ------------------------------------------------------------------------------

@@ -8,7 +8,9 @@
 #include <QMdiArea>
 #include <QTest>
 #include <QWidget>
+#include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -22,6 +24,8 @@
 #include "framework/window_system.h"
 #include "students/import_window.h"
 #include "support/fixtures.h"
+#include "support/list_focus.h"
+#include "support/other_program.h"
 #include "support/operator.h"
 #include "support/seams_fixture.h"
 
@@ -208,6 +212,66 @@ TEST_F(LedgerListTest, DeleteOfACodeWithApostrophesRemovesThatCodeOnly) {
     Command(gForm5DeleteId);
     EXPECT_EQ(fintest::ListRows(gForm5List), kWorkingYear);
     EXPECT_EQ(Db("select count(*) from rekening"), Rows{{"8"}});
+    WinDestroyWindow(w);
+  }
+}
+
+// A ledger list opened (its list takes the focus) and given it again as the desktop does (Tab, the window left and
+// brought back), nothing clicked: delete and edit find no account to act on and the file stays as it was, also with
+// an account whose code is empty in it. A row clicked afterwards is the account each command acts on.
+TEST_F(LedgerListTest, CommandsActOnTheClickedAccountAndOnNoneWhenNoneWasClicked) {
+  fintest::Exec(gDb,
+                "INSERT INTO rekening (Kode, Deskripsi, Grup, Tapel) VALUES ('', 'Tanpa kode', 'Msk', '2022/2023')");
+  const std::string inFile = "select Kode, Deskripsi, Grup, Tapel from rekening order by rowid";
+  struct Case {
+    const char* name;
+    std::function<void(bool clicked)> run;   // the command, with nothing (false) or 201 (true) clicked
+    std::function<Rows(Rows)> onClicked;     // what it makes of the file's accounts
+  } cases[] = {   // the edit first: the delete takes 201 away
+      {"Edit / Ubah Data Rekening",
+       [&](bool clicked) {
+         if (clicked)
+           ExpectMsgBox("Data berhasil disimpan..", "Entry Data..", IDOK, MB_OK | MB_ICONINFORMATION);
+         else
+           ExpectMsgBox(kFormRekNoSuchCode, "Info", IDOK, MB_OK | MB_ICONINFORMATION);
+         OnModal([&](QWidget*) {
+           EXPECT_EQ(CtlGetText(gFormRekKodeEdit), clicked ? "201" : "");
+           EXPECT_EQ(CtlGetText(gFormRekDeskripsiEdit), clicked ? "Gaji Guru" : "");
+           CtlSetText(gFormRekDeskripsiEdit, "Gaji Pegawai");
+           QTest::mouseClick(WinWidget(gFormRekSaveButton), Qt::LeftButton);
+           FrmClose(gFormRekWindow, 0);
+         });
+         Command(gForm5EditId);
+       },
+       [](Rows r) {
+         for (auto& row : r)
+           if (row[0] == "201") row[1] = "Gaji Pegawai";
+         return r;
+       }},
+      {"Hapus Item Data Rekening",
+       [&](bool) {
+         ExpectMsgBox(kDeleteQuestion, "Confirm Delete", IDYES, kQuestion);
+         Command(gForm5DeleteId);
+       },
+       [](Rows r) {
+         r.erase(std::remove_if(r.begin(), r.end(), [](const auto& row) { return row[0] == "201"; }), r.end());
+         return r;
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const Hwnd w = Open();
+    fintest::FocusListAsTheDesktopDoes(gForm5List);
+    const Rows before = fintest::RowsInFile(WorkFile("data.db3"), inFile);
+    const Rows listed = fintest::ListRows(gForm5List);
+    c.run(false);
+    VerifySeams();
+    EXPECT_EQ(fintest::RowsInFile(WorkFile("data.db3"), inFile), before);
+    EXPECT_EQ(fintest::ListRows(gForm5List), listed);
+    fintest::ClickListRow(gForm5List, fintest::RowWithText(gForm5List, "201"));
+    c.run(true);
+    VerifySeams();
+    EXPECT_EQ(fintest::RowsInFile(WorkFile("data.db3"), inFile), c.onClicked(before));
     WinDestroyWindow(w);
   }
 }

@@ -3,7 +3,6 @@
 // totals, "Batal", the three outputs of the bill, failures, and the whole way from the real payment window.
 #include <QApplication>
 #include <QFile>
-#include <QFocusEvent>
 #include <QImage>
 #include <QPixmap>
 
@@ -11,6 +10,7 @@
 #include <filesystem>
 
 #include "payments/arrears_bill.h"
+#include "support/list_focus.h"
 #include "payments/arrears_fixture.h"
 
 namespace {
@@ -286,15 +286,6 @@ TEST_F(ArrearsWindowTest, ChangeAmountDoesNothingWithoutARowOrAnAmount) {
   EXPECT_EQ(CtlGetText(gFormTunggakanTotalLabel), "Jumlah Tunggakan : 1.000.000");
 }
 
-// The list takes the keyboard focus as the desktop gives it: by Tab, or with its window brought back or activated.
-void FocusList(Hwnd list, Qt::FocusReason reason) {
-  auto* view = dynamic_cast<QTableView*>(WinWidget(list));
-  ASSERT_NE(view, nullptr);
-  QFocusEvent out(QEvent::FocusOut, reason), in(QEvent::FocusIn, reason);
-  QApplication::sendEvent(view, &out);
-  QApplication::sendEvent(view, &in);
-}
-
 // "Ubah Nilai Pembayaran" opens the chooser of the fee the cashier clicked, and the chooser writes back into that
 // row; with no row clicked it opens nothing, however the list got the focus, and a Space there ticks nothing. Every
 // fee owes something here (the Les payment taken away), so that any row would open a chooser. "Sisip" then hands
@@ -322,7 +313,7 @@ TEST_F(ArrearsWindowTest, ChangeAmountOpensTheChooserOfTheClickedFeeAndNoneWhenN
     ASSERT_EQ(RowOf("BR-VIIA20240003"), 0);   // Les, owing the months up to September
     ASSERT_EQ(LvGetItemText(gFormTunggakanList, 0, kTunggakanColAmount), "150000");
     const Rows listed = ListRows(gFormTunggakanList);
-    FocusList(gFormTunggakanList, c.focus);
+    fintest::FocusList(gFormTunggakanList, c.focus);
     if (c.click >= 0) Mark(gFormTunggakanList, c.click);
     QTest::keyClick(WinWidget(gFormTunggakanList), Qt::Key_Space);   // ticks the row chosen, no row when none was
     for (int r = 0; r < LvGetItemCount(gFormTunggakanList); ++r)

@@ -7,7 +7,6 @@
 
 #include <QAbstractButton>
 #include <QApplication>
-#include <QFocusEvent>
 #include <QMdiArea>
 #include <QTableView>
 #include <QTest>
@@ -25,6 +24,7 @@
 #include "framework/form_runtime.h"
 #include "framework/window_system.h"
 #include "payments/class_payment_window.h"
+#include "support/list_focus.h"
 #include "support/fixtures.h"
 #include "support/other_program.h"
 #include "support/read_denied.h"
@@ -258,11 +258,7 @@ TEST_F(ClassPaymentTest, AClickTogglesTheRowItLandsOnAndNoRowBelowTheRows) {
     ASSERT_LT(below.y(), v->viewport()->height());
     QTest::mouseClick(v->viewport(), Qt::LeftButton, {}, below);
   };
-  auto focus = [&](Qt::FocusReason reason) {
-    QFocusEvent out(QEvent::FocusOut, reason), in(QEvent::FocusIn, reason);
-    QApplication::sendEvent(view(), &out);
-    QApplication::sendEvent(view(), &in);
-  };
+  auto focus = [&](Qt::FocusReason reason) { fintest::FocusList(gForm27StudentList, reason); };
   struct Case {
     const char* name;
     std::function<void()> act;

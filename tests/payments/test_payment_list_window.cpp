@@ -6,7 +6,6 @@
 #include <stdlib.h>
 
 #include <QApplication>
-#include <QFocusEvent>
 #include <QMdiArea>
 #include <QTableView>
 #include <QTest>
@@ -27,6 +26,7 @@
 #include "payments/payment_globals.h"
 #include "payments/payment_list_window.h"
 #include "payments/payment_revision_window.h"
+#include "support/list_focus.h"
 #include "support/fixtures.h"
 #include "support/other_program.h"
 #include "support/read_denied.h"
@@ -346,15 +346,6 @@ TEST_F(PaymentListTest, DeleteWithoutAMarkedRowAsksNothingAndDeletesNothing) {
   EXPECT_EQ(One("select count(*) from transaksi"), "14");
 }
 
-// The list takes the keyboard focus as the desktop gives it: by Tab, or with its window brought back or activated.
-void FocusList(Hwnd list, Qt::FocusReason reason) {
-  auto* view = dynamic_cast<QTableView*>(WinWidget(list));
-  ASSERT_NE(view, nullptr);
-  QFocusEvent out(QEvent::FocusOut, reason), in(QEvent::FocusIn, reason);
-  QApplication::sendEvent(view, &out);
-  QApplication::sendEvent(view, &in);
-}
-
 // Delete, "Edit / Ubah" and the reprint act on the row the clerk clicked, and on no row when nobody clicked one:
 // a list just opened and focused, or brought back by the menu command (read again, nothing highlighted), names no
 // row, so the delete asks nothing and removes nothing, the revision lists nothing and the reprint prints the empty
@@ -369,21 +360,21 @@ TEST_F(PaymentListTest, EveryCommandActsOnTheClickedRowAndOnNoRowWhenNoneWasClic
     int row;   // the row the commands must act on, -1 none
   };
   const State states[] = {
-      {"opened, the list focused by Tab", [&] { Open(); FocusList(gForm13List, Qt::TabFocusReason); }, -1},
-      {"opened, its window activated", [&] { Open(); FocusList(gForm13List, Qt::ActiveWindowFocusReason); }, -1},
+      {"opened, the list focused by Tab", [&] { Open(); fintest::FocusList(gForm13List, Qt::TabFocusReason); }, -1},
+      {"opened, its window activated", [&] { Open(); fintest::FocusList(gForm13List, Qt::ActiveWindowFocusReason); }, -1},
       {"a row clicked, then the menu command brings the list back",
        [&] {
          Open();
          fintest::ClickListRow(gForm13List, 4);
          Open();
-         FocusList(gForm13List, Qt::ActiveWindowFocusReason);
+         fintest::FocusList(gForm13List, Qt::ActiveWindowFocusReason);
        },
        -1},
       {"a row clicked, the list left and focused again",
        [&] {
          Open();
          fintest::ClickListRow(gForm13List, clicked);
-         FocusList(gForm13List, Qt::TabFocusReason);
+         fintest::FocusList(gForm13List, Qt::TabFocusReason);
        },
        clicked},
   };
@@ -418,7 +409,7 @@ TEST_F(PaymentListTest, EveryCommandActsOnTheClickedRowAndOnNoRowWhenNoneWasClic
             EXPECT_EQ(fees, none ? std::vector<std::string>{} : std::vector<std::string>(3, "BR-3"));
             EXPECT_EQ(CtlGetText(gFormRevisiAmountEdit), none ? "" : "200000");
             if (none) {   // typed and updated: no row is revised, nothing is claimed
-              FocusList(gFormRevisiList, Qt::TabFocusReason);
+              fintest::FocusList(gFormRevisiList, Qt::TabFocusReason);
               fintest::Type(gFormRevisiAmountEdit, "99");
               fintest::Click(gFormRevisiUpdateButton);
             }

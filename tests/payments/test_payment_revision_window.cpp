@@ -5,7 +5,6 @@
 #include <sqlite3.h>
 
 #include <QApplication>
-#include <QFocusEvent>
 #include <QMdiArea>
 #include <QTableView>
 #include <QTest>
@@ -23,6 +22,7 @@
 #include "payments/payment_globals.h"
 #include "payments/payment_list_window.h"
 #include "payments/payment_revision_window.h"
+#include "support/list_focus.h"
 #include "support/fixtures.h"
 #include "support/operator.h"
 #include "support/other_program.h"
@@ -572,15 +572,6 @@ TEST_F(RevisionTest, FromThePaymentListWithoutAMarkedRowListsNothing) {
   });
 }
 
-// The list takes the keyboard focus as the desktop gives it: by Tab, or with its window brought back or activated.
-void FocusList(Hwnd list, Qt::FocusReason reason) {
-  auto* view = dynamic_cast<QTableView*>(WinWidget(list));
-  ASSERT_NE(view, nullptr);
-  QFocusEvent out(QEvent::FocusOut, reason), in(QEvent::FocusIn, reason);
-  QApplication::sendEvent(view, &out);
-  QApplication::sendEvent(view, &in);
-}
-
 // "Update" revises the row chosen in this window: the one clicked, or the first one the window selects itself when
 // the payment list opened it on a marked row. A list that nobody clicked names no row, however it got the focus, from
 // either opener: the amount typed is then written nowhere and nothing is claimed. The file is read after each.
@@ -609,7 +600,7 @@ TEST_F(RevisionTest, UpdateRevisesTheChosenRowAndNoRowWhenNoneWasChosen) {
     const Rows before = fintest::RowsInFile(path, everything);
     std::string revised;
     auto drive = [&] {
-      FocusList(gFormRevisiList, c.focus);
+      fintest::FocusList(gFormRevisiList, c.focus);
       if (c.click >= 0) ClickRow(c.click);
       EXPECT_EQ(LvGetSelectionMark(gFormRevisiList), c.revised);
       if (c.revised >= 0) revised = LvGetItemText(gFormRevisiList, c.revised, 0);
@@ -625,7 +616,7 @@ TEST_F(RevisionTest, UpdateRevisesTheChosenRowAndNoRowWhenNoneWasChosen) {
       if (IsWindow(gForm13Window)) WinDestroyWindow(gForm13Window);
       FORM13_Show(gMdiClient, 1, 0);
       if (c.listRow.empty())
-        FocusList(gForm13List, Qt::TabFocusReason);
+        fintest::FocusList(gForm13List, Qt::TabFocusReason);
       else
         fintest::ClickListRow(gForm13List, fintest::RowWithText(gForm13List, c.listRow));
       bool ran = false;

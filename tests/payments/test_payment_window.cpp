@@ -5,7 +5,6 @@
 
 #include <QApplication>
 #include <QComboBox>
-#include <QFocusEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTableView>
@@ -25,6 +24,7 @@
 #include "students/student_pickers.h"
 #include "framework/strings.h"
 #include "payments/receipt_print.h"
+#include "support/list_focus.h"
 #include "support/other_program.h"
 #include "support/read_denied.h"
 #include "support/two_desks.h"
@@ -42,15 +42,6 @@ bool HasPhoto() {
   return l && !l->pixmap().isNull();
 }
 bool Enabled(Hwnd h) { return WinIsWindowEnabled(h); }
-
-// A list takes the keyboard focus as the desktop gives it: by Tab, or with its window brought back or activated.
-void FocusList(Hwnd list, Qt::FocusReason reason) {
-  auto* view = dynamic_cast<QTableView*>(WinWidget(list));
-  ASSERT_NE(view, nullptr);
-  QFocusEvent out(QEvent::FocusOut, reason), in(QEvent::FocusIn, reason);
-  QApplication::sendEvent(view, &out);
-  QApplication::sendEvent(view, &in);
-}
 
 // ------------------------------------------------------------------------------------------------------------------
 TEST_F(PaymentWindow, OpensWithItsControlsListsAndMenu) {
@@ -460,13 +451,13 @@ TEST_F(PaymentWindow, RemoveTakesTheClickedItemAndNoItemWhenNoneWasClicked) {
       {"items taken over, Tab into the list",
        [&] {
          Insert(two);
-         FocusList(gFormBayarItemList, Qt::TabFocusReason);
+         fintest::FocusList(gFormBayarItemList, Qt::TabFocusReason);
        },
        -1},
       {"items taken over, the window brought back",
        [&] {
          Insert(two);
-         FocusList(gFormBayarItemList, Qt::ActiveWindowFocusReason);
+         fintest::FocusList(gFormBayarItemList, Qt::ActiveWindowFocusReason);
        },
        -1},
       {"an item clicked, then another student and new items",
@@ -475,14 +466,14 @@ TEST_F(PaymentWindow, RemoveTakesTheClickedItemAndNoItemWhenNoneWasClicked) {
          fintest::ClickListRow(gFormBayarItemList, 1);
          Load("40");
          Insert(two);
-         FocusList(gFormBayarItemList, Qt::TabFocusReason);
+         fintest::FocusList(gFormBayarItemList, Qt::TabFocusReason);
        },
        -1},
       {"the second item clicked",
        [&] {
          Insert(two);
          fintest::ClickListRow(gFormBayarItemList, 1);
-         FocusList(gFormBayarItemList, Qt::TabFocusReason);
+         fintest::FocusList(gFormBayarItemList, Qt::TabFocusReason);
        },
        1},
   };
@@ -1185,7 +1176,7 @@ TEST_F(PaymentWindow, TheRevisionOfF11RevisesTheClickedRowAndNoRowWhenNoneWasCli
     OnModal([&](QWidget*) {
       ran = true;
       ASSERT_EQ(LvGetItemCount(gFormRevisiList), 2);
-      FocusList(gFormRevisiList, c.focus);
+      fintest::FocusList(gFormRevisiList, c.focus);
       if (!c.clicked.empty()) fintest::ClickListRow(gFormRevisiList, fintest::RowWithText(gFormRevisiList, c.clicked));
       CtlSetFocus(gFormRevisiAmountEdit);
       Type(gFormRevisiAmountEdit, "99");

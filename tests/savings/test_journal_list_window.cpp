@@ -10,6 +10,7 @@
 #include <QTableView>
 #include <QTest>
 #include <QWidget>
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -22,6 +23,9 @@
 #include "savings/journal_entry_windows.h"
 #include "savings/journal_list_window.h"
 #include "support/fixtures.h"
+#include "support/list_focus.h"
+#include "support/operator.h"
+#include "support/other_program.h"
 #include "support/seams_fixture.h"
 
 namespace {
@@ -263,6 +267,39 @@ TEST_F(JournalListTest, DeleteAsksAndRemovesTheMarkedEntryOnYesOnly) {
   EXPECT_EQ(LvGetItemCount(gForm15List), 2);
   EXPECT_EQ(Db("select count(*) from transaksi")[0][0], "7");
   EXPECT_TRUE(IsWindow(w));
+}
+
+// A journal list opened (its list takes the focus) and given it again as the desktop does (Tab, the window left and
+// brought back), nothing clicked: delete with Yes finds no entry and the file stays as it was, also with an entry
+// whose Id is empty in it. A row clicked afterwards is the entry deleted.
+TEST_F(JournalListTest, DeleteRemovesTheClickedEntryAndNoneWhenNoneWasClicked) {
+  fintest::Exec(gDb, "INSERT INTO transaksi (id, tgl, masuk, keluar, sts) VALUES ('','2023-01-02',3,0,'k')");
+  const std::string file = WorkFile("data.db3");
+  const std::string inFile = "select * from transaksi order by rowid";
+  for (const char* kind : {"JURNAL KAS", "JURNAL BANK"}) {
+    SCOPED_TRACE(kind);
+    const Hwnd w = Open(kind);
+    fintest::FocusListAsTheDesktopDoes(gForm15List);
+    const Rows before = fintest::RowsInFile(file, inFile);
+    const Rows listed = ListRows(gForm15List);
+    ExpectMsgBox(kForm15DeleteQuestion, "Confirm Delete", IDYES, MB_YESNO | MB_ICONQUESTION);
+    Command(gForm15DeleteId);
+    VerifySeams();
+    EXPECT_EQ(fintest::RowsInFile(file, inFile), before);
+    EXPECT_EQ(ListRows(gForm15List), listed);
+
+    const int row = LvGetItemCount(gForm15List) - 1;   // the last entry: the cash list's third, the bank list's only
+    const std::string id = LvGetItemText(gForm15List, row, 0);
+    fintest::ClickListRow(gForm15List, row);
+    ExpectMsgBox(kForm15DeleteQuestion, "Confirm Delete", IDYES, MB_YESNO | MB_ICONQUESTION);
+    Command(gForm15DeleteId);
+    VerifySeams();
+    Rows after = before;
+    after.erase(std::find_if(after.begin(), after.end(), [&](const auto& r) { return r[0] == id; }));
+    EXPECT_EQ(fintest::RowsInFile(file, inFile), after);
+    EXPECT_EQ(ListRows(gForm15List), Rows(listed.begin(), listed.end() - 1));
+    WinDestroyWindow(w);
+  }
 }
 
 TEST_F(JournalListTest, AFailingLoadShowsTheSqlError) {

@@ -5,6 +5,7 @@
 #include <stdlib.h>
 
 #include <QMdiArea>
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -17,7 +18,9 @@
 #include "savings/savings_globals.h"
 #include "savings/savings_list_window.h"
 #include "support/fixtures.h"
+#include "support/list_focus.h"
 #include "support/operator.h"
+#include "support/other_program.h"
 #include "support/seams_fixture.h"
 
 namespace {
@@ -246,6 +249,42 @@ TEST_F(SavingsListTest, DeleteWithoutSelectionOrWithAFailureChangesNothing) {
   TbClickButton(gForm14Toolbar, gForm14DeleteButtonId);
   VerifySeams();
   EXPECT_EQ(LvGetItemCount(gForm14List), 5);
+}
+
+// A savings list opened (its list takes the focus) and given it again as the desktop does (Tab, the window left and
+// brought back), nothing clicked: delete with Yes finds no savings row and the file stays as it was, also with a row
+// whose Id is empty in it. A row clicked afterwards is the one deleted, after a refresh as after the opening load.
+TEST_F(SavingsListTest, DeleteRemovesTheClickedRowAndNoneWhenNoneWasClicked) {
+  fintest::Exec(gDb,
+                "INSERT INTO transaksi (id, tgl, siswaid, masuk, keluar, sts) VALUES ('','2019-01-02','S1',3,0,'-')");
+  const std::string file = WorkFile("data.db3");
+  const std::string inFile = "select * from transaksi order by rowid";
+  for (bool refreshed : {false, true}) {
+    SCOPED_TRACE(refreshed ? "refreshed" : "opened");
+    Open();
+    if (refreshed) TbClickButton(gForm14Toolbar, gForm14RefreshButtonId);
+    fintest::FocusListAsTheDesktopDoes(gForm14List);
+    const Rows before = fintest::RowsInFile(file, inFile);
+    const std::vector<std::string> listed = Ids();
+    ExpectMsgBox(kDeleteQuestion, "Confirm Delete", IDYES, MB_YESNO | MB_ICONQUESTION);
+    TbClickButton(gForm14Toolbar, gForm14DeleteButtonId);
+    VerifySeams();
+    EXPECT_EQ(fintest::RowsInFile(file, inFile), before);
+    EXPECT_EQ(Ids(), listed);
+
+    const int row = 2;
+    const std::string id = LvGetItemText(gForm14List, row, 0);
+    fintest::ClickListRow(gForm14List, row);
+    ExpectMsgBox(kDeleteQuestion, "Confirm Delete", IDYES, MB_YESNO | MB_ICONQUESTION);
+    TbClickButton(gForm14Toolbar, gForm14DeleteButtonId);
+    VerifySeams();
+    Rows after = before;
+    after.erase(std::find_if(after.begin(), after.end(), [&](const auto& r) { return r[0] == id; }));
+    EXPECT_EQ(fintest::RowsInFile(file, inFile), after);
+    std::vector<std::string> left = listed;
+    left.erase(left.begin() + row);
+    EXPECT_EQ(Ids(), left);
+  }
 }
 
 TEST_F(SavingsListTest, NewOpensTheTellerModallyOverTheList) {

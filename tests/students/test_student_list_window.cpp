@@ -24,7 +24,9 @@
 #include "students/student_list_window.h"
 #include "students/student_record_window.h"
 #include "support/fixtures.h"
+#include "support/list_focus.h"
 #include "support/operator.h"
+#include "support/other_program.h"
 #include "support/seams_fixture.h"
 
 namespace {
@@ -409,6 +411,63 @@ TEST_F(StudentListTest, EachListWorksOnItsOwnControls) {
   EXPECT_EQ(Ids(olderList), (std::vector<std::string>{"S02"}));
   EXPECT_EQ(Ids(newerList), (std::vector<std::string>{"S01", "S02", "S04"}));
   for (Hwnd w : {older, newer}) WinDestroyWindow(w);
+}
+
+// A student list opened and its list given the focus as the desktop gives it (Tab, the window left and brought back),
+// nothing clicked: edit opens on no student and its save changes none, and Space followed by delete with Yes removes
+// nobody (the focus alone puts the list on no row that a key could tick); the file stays as it was, also with a
+// student whose id is empty in it. A row clicked afterwards is the student each command acts on.
+TEST_F(StudentListTest, CommandsActOnTheClickedStudentAndOnNoneWhenNoneWasClicked) {
+  fintest::Exec(gDb, "INSERT INTO siswa (Id, Nama, Status) VALUES ('', 'TANPA ID', 'Aktif')");
+  const std::string file = WorkFile("data.db3");
+  const std::string inFile = "SELECT * FROM siswa ORDER BY rowid";
+  struct Case {
+    const char* name;
+    std::function<void(bool clicked)> run;   // the command, with nothing (false) or S02 (true) clicked
+    std::string onS02;                        // what it leaves of S02 in the file ("" : gone)
+  } cases[] = {
+      {"Edit / Ubah Data Siswa",
+       [&](bool clicked) {
+         if (clicked) ExpectMsgBox("Data Siswa berhasil dirubah..", "Edit Data..", IDOK, MB_OK | MB_ICONINFORMATION);
+         OnModal([&](QWidget*) {
+           EXPECT_EQ(CtlGetText(gFormSiswaIdEdit), clicked ? "S02" : "");
+           EXPECT_EQ(CtlGetText(gFormSiswaNamaEdit), clicked ? "BUDI" : "");
+           CtlSetText(gFormSiswaNamaEdit, "BUDI BARU");
+           fintest::Click(gFormSiswaSaveButton);
+           EXPECT_FALSE(IsWindow(gFormSiswaWindow));
+         });
+         TbClickButton(gForm2Toolbar, gForm2EditButtonId);
+       },
+       "BUDI BARU"},
+      {"Space, then Hapus Item Data Siswa",
+       [&](bool) {
+         QTest::keyClick(WinWidget(gForm2List), Qt::Key_Space);
+         ExpectMsgBox(kDeleteQuestion, "Confirm Delete", IDYES, MB_YESNO | MB_ICONQUESTION);
+         TbClickButton(gForm2Toolbar, gForm2DeleteButtonId);
+       },
+       ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const Hwnd w = Open();
+    fintest::FocusListAsTheDesktopDoes(gForm2List);
+    const Rows before = fintest::RowsInFile(file, inFile);
+    c.run(false);
+    VerifySeams();
+    EXPECT_EQ(fintest::RowsInFile(file, inFile), before);
+    EXPECT_EQ(Ids(), (std::vector<std::string>{"S01", "S02", "S04"}));
+
+    fintest::ClickListRow(gForm2List, RowOf("S02"));
+    c.run(true);
+    VerifySeams();
+    Rows others = before;
+    others.erase(std::remove_if(others.begin(), others.end(), [](const auto& r) { return r[0] == "S02"; }),
+                 others.end());
+    EXPECT_EQ(fintest::RowsInFile(file, "SELECT * FROM siswa WHERE Id<>'S02' ORDER BY rowid"), others);
+    EXPECT_EQ(fintest::RowsInFile(file, "SELECT Nama FROM siswa WHERE Id='S02'"),
+              c.onS02.empty() ? Rows{} : Rows{{c.onS02}});
+    WinDestroyWindow(w);
+  }
 }
 
 TEST_F(StudentListTest, AnsweringNoDeletesNothingButReloadsTheWorkingYear) {

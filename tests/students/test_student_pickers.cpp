@@ -5,7 +5,6 @@
 
 #include <QAbstractButton>
 #include <QApplication>
-#include <QFocusEvent>
 #include <QTableView>
 #include <QTest>
 #include <QTreeWidget>
@@ -27,6 +26,7 @@
 #include "savings/savings_teller_window.h"
 #include "students/student_pickers.h"
 #include "support/fixtures.h"
+#include "support/list_focus.h"
 #include "support/seams_fixture.h"
 #include "support/operator.h"
 
@@ -466,13 +466,6 @@ TEST_F(StudentPickerTest, SisipWithoutARowHandsOverAnEmptyId) {
 // and no student (an empty id) when none is there. The list taking the focus (Tab, the window brought back) marks no
 // row, and choosing a class reads the list again with no row marked, whatever was marked before.
 TEST_F(StudentPickerTest, SisipHandsOverTheChosenRowAndNoStudentWhenNoneIsChosen) {
-  auto focus = [](Hwnd list, Qt::FocusReason reason) {
-    auto* view = qobject_cast<QTableView*>(WinWidget(list));
-    ASSERT_NE(view, nullptr);
-    QFocusEvent out(QEvent::FocusOut, reason), in(QEvent::FocusIn, reason);
-    QApplication::sendEvent(view, &out);
-    QApplication::sendEvent(view, &in);
-  };
   struct Case {
     const char* name;
     std::function<void(const PickerCase&)> act;
@@ -482,7 +475,7 @@ TEST_F(StudentPickerTest, SisipHandsOverTheChosenRowAndNoStudentWhenNoneIsChosen
       {"a class chosen, Tab into the list",
        [&](const PickerCase& p) {
          TvSelectItem(*p.tree, Child(*p.tree, "VII A"));
-         focus(*p.list, Qt::TabFocusReason);
+         fintest::FocusList(*p.list, Qt::TabFocusReason);
        },
        ""},
       {"a search, then a class chosen, the window brought back",
@@ -490,7 +483,7 @@ TEST_F(StudentPickerTest, SisipHandsOverTheChosenRowAndNoStudentWhenNoneIsChosen
          TypeAndEnter(*p.search, "bud");
          ASSERT_EQ(LvGetSelectionMark(*p.list), 0);
          TvSelectItem(*p.tree, Child(*p.tree, "VII A"));
-         focus(*p.list, Qt::ActiveWindowFocusReason);
+         fintest::FocusList(*p.list, Qt::ActiveWindowFocusReason);
        },
        ""},
       {"a row clicked, then another class chosen, Tab into the list",
@@ -499,13 +492,13 @@ TEST_F(StudentPickerTest, SisipHandsOverTheChosenRowAndNoStudentWhenNoneIsChosen
          ExpectMsgBox(kHint, "Info", IDOK, MB_OK);
          ClickRow(*p.list, 2);
          TvSelectItem(*p.tree, Child(*p.tree, "VIII B"));
-         focus(*p.list, Qt::TabFocusReason);
+         fintest::FocusList(*p.list, Qt::TabFocusReason);
        },
        ""},
       {"a class chosen, Tab into the list and Down",
        [&](const PickerCase& p) {
          TvSelectItem(*p.tree, Child(*p.tree, "VII A"));
-         focus(*p.list, Qt::TabFocusReason);
+         fintest::FocusList(*p.list, Qt::TabFocusReason);
          QTest::keyClick(WinWidget(*p.list), Qt::Key_Down);
        },
        "9"},
@@ -514,7 +507,7 @@ TEST_F(StudentPickerTest, SisipHandsOverTheChosenRowAndNoStudentWhenNoneIsChosen
          TvSelectItem(*p.tree, Child(*p.tree, "VII A"));
          ExpectMsgBox(kHint, "Info", IDOK, MB_OK);
          ClickRow(*p.list, 2);
-         focus(*p.list, Qt::ActiveWindowFocusReason);
+         fintest::FocusList(*p.list, Qt::ActiveWindowFocusReason);
        },
        "12"},
       {"a search", [&](const PickerCase& p) { TypeAndEnter(*p.search, "bud"); }, "10"},
