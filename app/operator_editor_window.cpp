@@ -1,5 +1,6 @@
 #include "app/operator_editor_window.h"
 
+#include <QAbstractItemView>
 #include <QLabel>
 #include <QWidget>
 #include <string>
@@ -111,6 +112,15 @@ std::string AccessOfList() {
   std::string akses;
   for (int row = 0; row < kAccessPositions; ++row) akses += LvGetItemText(gFormAdminAccessList, row, 2);
   return akses;
+}
+
+// The row of `list` under the point (x, y) of the list's own coordinates; -1 where the point lies on no row (the empty
+// area below the rows, the column titles).
+int RowAt(Hwnd list, int x, int y) {
+  auto* view = qobject_cast<QAbstractItemView*>(WinWidget(list));
+  if (!view) return -1;
+  const QModelIndex at = view->indexAt(view->viewport()->mapFrom(view, QPoint(x, y)));
+  return at.isValid() ? at.row() : -1;
 }
 
 // What the operator list that opened the editor handed over.
@@ -251,7 +261,12 @@ LResult FORMADMIN_WndProc(Hwnd hwnd, unsigned msg, WParam wParam, LParam lParam)
 }
 
 LResult FORMADMIN_CtlSubclassProc(Hwnd hwnd, unsigned msg, WParam wParam, LParam lParam) {
-  if (msg == WM_LBUTTONUP && hwnd == gFormAdminAccessList)
-    if (LResult r = FORMADMIN_ToggleAccess(hwnd)) return r;
+  // A click toggles the row it ends on, the marked one; a click that ends on no row (the empty area below the rows)
+  // toggles nothing, whatever row was marked before.
+  if (msg == WM_LBUTTONUP && hwnd == gFormAdminAccessList) {
+    const int row = RowAt(hwnd, static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam)));
+    if (row >= 0 && row == LvGetSelectionMark(hwnd))
+      if (LResult r = FORMADMIN_ToggleAccess(hwnd)) return r;
+  }
   return FrmControlMessage(hwnd, msg, wParam, lParam);
 }
