@@ -14,6 +14,7 @@
 #include "common/export.h"
 #include "common/busy.h"
 #include "common/globals.h"
+#include "common/list_keys.h"
 #include "common/handover.h"
 #include "common/query_callbacks.h"
 #include "common/session.h"
@@ -127,7 +128,7 @@ std::string CommonStart(const std::string& a, const std::string& b) {
 void DeleteSelected(Hwnd) {
   if (MsgBox(kForm6DeleteQuestion, "Confirm Delete", MB_YESNO | MB_ICONQUESTION) != IDYES) return;
   const int row = LvGetSelectionMark(gForm6List);
-  const std::string id = LvGetItemText(gForm6List, row, 0);
+  const std::string id = FinListKey(gForm6List, row);
   gSqlResult.clear();
   // Without a count the payments of the fee are unknown: nothing is deleted.
   if (FinExec("Select Count(*) from transaksi Where acctid='" + SqlQ(id) + "'", FinCbSingleValue) != 0) return;
@@ -309,7 +310,7 @@ int FORM6_FillList(const std::string& kelas) {
   gTargetListView = gForm6List;
   LvDeleteAllColumns(gForm6List);
   LvDeleteAllItems(gForm6List);
-  return FinExec(FinFeeListSql(kelas, gTapel), FinCbFillList);
+  return FinExec(FinFeeListSql(kelas, gTapel), FinCbFillListKeepingKeys);   // the ids whole (they hold the class)
 }
 
 void FORM6_OnKelasChange(Hwnd) {
@@ -321,7 +322,7 @@ void FORM6_Search(Hwnd form) {
   gTargetListView = gForm6List;
   LvDeleteAllColumns(gForm6List);
   LvDeleteAllItems(gForm6List);
-  FinExec(FORM6_SearchSql(CtlGetText(gForm6SearchEdit), gTapel), FinCbFillList);
+  FinExec(FORM6_SearchSql(CtlGetText(gForm6SearchEdit), gTapel), FinCbFillListKeepingKeys);
 }
 
 int FORM6_OnCommand(Hwnd form, Hwnd, int notification, int id) {

@@ -49,10 +49,10 @@ void FinKeepListKey(Hwnd list, int row, const std::string& key) {
   LvSetItemData(list, row, 0, static_cast<LParam>(kept.size()));
 }
 
-std::string FinListKey(Hwnd list, int row) {
+std::string FinListKey(Hwnd list, int row, int column) {
   if (row < 0 || row >= LvGetItemCount(list)) return std::string();
   const auto at = static_cast<std::size_t>(LvGetItemData(list, row, 0));
   const auto kept = Kept().find(list);
-  if (at == 0 || kept == Kept().end() || at > kept->second.size()) return LvGetItemText(list, row, 0);
+  if (at == 0 || kept == Kept().end() || at > kept->second.size()) return LvGetItemText(list, row, column);
   return kept->second[at - 1];
 }
