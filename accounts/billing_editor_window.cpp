@@ -118,7 +118,7 @@ void AddRow(const std::string& idSiswa, const std::string& nama, const std::vect
   const int row = LvInsertItem(gForm28List, LvGetItemCount(gForm28List), 0,
                                std::to_string(LvGetItemCount(gForm28List) + 1), 0, 0);
   LvSetItemText(gForm28List, row, 1, idSiswa);
-  FinKeepListKey(gForm28List, row, idSiswa);   // a cell gives at most 259 bytes of the id back
+  FinKeepListKey(gForm28List, row, idSiswa, 1);   // a cell gives at most 259 bytes of the id back
   LvSetItemText(gForm28List, row, 2, nama);
   for (std::size_t i = 0; i < amounts.size(); ++i)
     LvSetItemText(gForm28List, row, kFirstAmountColumn + static_cast<int>(i), amounts[i]);

@@ -263,7 +263,7 @@ int FORM27_OnFeeRow(void*, int columnCount, char** values, char**) {
 int FORM27_OnStudentRow(void*, int columnCount, char** values, char**) {
   const int row = LvInsertItem(gForm27StudentList, LvGetItemCount(gForm27StudentList), kForm27StudentId,
                                FinCell(values, columnCount, 0), 0, 0);
-  FinKeepListKey(gForm27StudentList, row, FinCell(values, columnCount, 0));   // a cell gives at most 259 bytes back
+  FinKeepListKey(gForm27StudentList, row, FinCell(values, columnCount, 0), kForm27StudentId);   // whole
   LvSetItemText(gForm27StudentList, row, kForm27StudentName, FinCell(values, columnCount, 1));
   LvSetItemText(gForm27StudentList, row, kForm27StudentAmount, FinCell(values, columnCount, 2));
   LvSetItemText(gForm27StudentList, row, kForm27Pick, kPicked);
@@ -343,7 +343,7 @@ LResult FORM27_PickStudents(Hwnd) {
     const std::string id = FinListKey(gForm27StudentList, row, kForm27StudentId);
     if (!chosen.insert(id).second) continue;
     const int r = LvInsertItem(gForm27ChosenList, LvGetItemCount(gForm27ChosenList), kForm27ChosenId, id, 0, 0);
-    FinKeepListKey(gForm27ChosenList, r, id);
+    FinKeepListKey(gForm27ChosenList, r, id, kForm27ChosenId);
     LvSetItemText(gForm27ChosenList, r, kForm27ChosenName, LvGetItemText(gForm27StudentList, row, kForm27StudentName));
     LvSetItemText(gForm27ChosenList, r, kForm27ChosenAmount, amount);
     LvSetItemText(gForm27ChosenList, r, kForm27ChosenSts, kUnsaved);
