@@ -395,8 +395,8 @@ TEST_F(JournalListTest, EachJournalListWorksOnItsOwnList) {
 // gives back (259 bytes) is deleted as itself, and the entry whose id is the cut text stays.
 TEST_F(JournalListTest, AnEntryWhoseIdIsLongerThanACellIsDeletedAsItself) {
   const std::string id = "INC" + std::string(300, 'x'), cut = id.substr(0, 259);
-  fintest::Exec(gDb, "INSERT INTO transaksi (id, tgl, uraian, acctid, siswaid, masuk, keluar, petugas, sts, jenjang, Ref)"
-                     " VALUES ('" + id + "','2024-09-20','Panjang','-','-',100,0,'ani','k','-','411'),"
+  fintest::Exec(gDb, "INSERT INTO transaksi (id, tgl, uraian, acctid, siswaid, masuk, keluar, petugas, sts, jenjang,"
+                     " Ref) VALUES ('" + id + "','2024-09-20','Panjang','-','-',100,0,'ani','k','-','411'),"
                      " ('" + cut + "','2024-09-21','Terpotong','-','-',200,0,'ani','k','-','411');");
   Open();
   const int rows = LvGetItemCount(gForm15List);
