@@ -13,6 +13,7 @@
 #include "accounts/fee_rules.h"
 #include "common/amounts.h"
 #include "common/globals.h"
+#include "common/list_keys.h"
 #include "common/query_callbacks.h"
 #include "common/session.h"
 #include "common/sql.h"
@@ -117,6 +118,7 @@ void AddRow(const std::string& idSiswa, const std::string& nama, const std::vect
   const int row = LvInsertItem(gForm28List, LvGetItemCount(gForm28List), 0,
                                std::to_string(LvGetItemCount(gForm28List) + 1), 0, 0);
   LvSetItemText(gForm28List, row, 1, idSiswa);
+  FinKeepListKey(gForm28List, row, idSiswa, 1);   // a cell gives at most 259 bytes of the id back
   LvSetItemText(gForm28List, row, 2, nama);
   for (std::size_t i = 0; i < amounts.size(); ++i)
     LvSetItemText(gForm28List, row, kFirstAmountColumn + static_cast<int>(i), amounts[i]);
@@ -282,11 +284,16 @@ void FORM28_CreateControls(Hwnd form) {
 
 LResult FORM28_Init(Hwnd, std::intptr_t) {
   const int row = LvGetSelectionMark(gForm6List);
-  CtlSetText(gForm28AkunEdit, LvGetItemText(gForm6List, row, 0));
+  const std::string fee = FinListKey(gForm6List, row);
+  CtlSetText(gForm28AkunEdit, fee);
   CtlSetText(gForm28PembayaranEdit, LvGetItemText(gForm6List, row, 1));
   CtlSetText(gForm28JenisEdit, LvGetItemText(gForm6List, row, 4));
   CtlSetText(gForm28PaguEdit, LvGetItemText(gForm6List, row, 2));
-  gFeeClass = LvGetItemText(gForm6List, row, 3);
+  // The fee's class as stored: a list cell gives at most 259 characters. Only a fee the file no longer has (or a
+  // failed read, its box shown) keeps the list's text.
+  std::vector<std::string> kelas = {LvGetItemText(gForm6List, row, 3)};
+  if (row >= 0) FinReadRow("Select Kelas From account WHERE Id='" + SqlQ(fee) + "'", kelas);
+  gFeeClass = kelas[0];
   gYearly = CtlGetText(gForm28JenisEdit) == "Pertahun";
 
   LvInsertColumn(gForm28List, 0, "No.", LVCFMT_CENTER, 50);
@@ -372,7 +379,7 @@ LResult FORM28_CreateDetail(Hwnd) {
       bool ok = true;
       for (int i = 0; i < n && ok; ++i) {
         const int row = first + i;
-        const std::string idSiswa = LvGetItemText(gForm28List, row, 1);
+        const std::string idSiswa = FinListKey(gForm28List, row, 1);
         const std::string sql = gYearly ? FORM28_InsertYearlySql(akun, idSiswa, gCreateDefault)
                                         : FORM28_InsertMonthlySql(akun, idSiswa, gCreateDefault, MonthCells(row));
         ok = FinExec(sql) == 0;
@@ -399,7 +406,7 @@ LResult FORM28_UpdateDetail(Hwnd) {
     FinTransaction tx;
     if (!tx.active()) return 0;
     for (int i = 0; i < n; ++i) {
-      const std::string idSiswa = LvGetItemText(gForm28List, i, 1);
+      const std::string idSiswa = FinListKey(gForm28List, i, 1);
       const std::string sql =
           gYearly ? FORM28_UpdateYearlySql(akun, idSiswa, LvGetItemText(gForm28List, i, kFirstAmountColumn))
                   : FORM28_UpdateMonthlySql(akun, idSiswa, MonthCells(i));

@@ -9,6 +9,7 @@
 #include "accounts/source_year_prompt.h"
 #include "common/export.h"
 #include "common/globals.h"
+#include "common/list_keys.h"
 #include "common/handover.h"
 #include "common/query_callbacks.h"
 #include "common/session.h"
@@ -61,7 +62,7 @@ void MakeCurrent(const CodeListWindow& w, Hwnd form) {
 void DeleteSelected(const CodeListWindow& w, Hwnd form) {
   const Hwnd list = ListOf(w, form);
   const int row = LvGetSelectionMark(list);
-  const std::string kode = LvGetItemText(list, row, 0);
+  const std::string kode = FinListKey(list, row);   // whole: a cell gives at most 259 bytes back
   if (MsgBox(kDeleteQuestion, "Confirm Delete", MB_YESNO | MB_ICONQUESTION) != IDYES) return;
   // No row chosen since the list was filled: there is no code to delete (an empty code would remove the rows whose
   // code is empty, which nobody chose).
@@ -133,7 +134,7 @@ int CodeListLoadList(const CodeListWindow& w, Hwnd form) {
   LvDeleteAllColumns(list);
   LvDeleteAllItems(list);
   FinExec("select " + std::string(w.columns) + " from " + w.table + " WHERE Tapel='" + SqlQ(gTapel) + "' Order By Kode",
-          FinCbFillList);
+          FinCbFillListKeepingKeys);
   return 0;
 }
 

@@ -13,6 +13,7 @@
 #include "accounts/fee_rules.h"
 #include "common/amounts.h"
 #include "common/globals.h"
+#include "common/list_keys.h"
 #include "common/handover.h"
 #include "common/query_callbacks.h"
 #include "common/session.h"
@@ -109,7 +110,7 @@ void InitAdd() {
 void InitEdit(const FrmWindowState& st) {
   const Hwnd list = st.list;
   const int row = st.markedRow;
-  const std::string id = LvGetItemText(list, row, 0);
+  const std::string id = FinListKey(list, row);
   // The name as stored: a list cell gives at most 259 characters, and the edit writes the name back. Only a fee the
   // file no longer has (or a failed read, its box shown) keeps the list's text.
   std::vector<std::string> stored = {LvGetItemText(list, row, 1)};
@@ -317,6 +318,13 @@ LResult FORMAKUNBAYAR_Init(Hwnd form, std::intptr_t) {
   // The fee list whose command opens the window is the current one now: what the window works on is taken from it.
   FrmWindowState st = TakeFromFeeList();
   st.rowClass = LvGetItemText(st.list, st.markedRow, 3);
+  // The class as stored: a list cell gives at most 259 characters, and the edit writes the class back. Only a fee the
+  // file no longer has (or a failed read, its box shown) keeps the list's text.
+  if (st.editMode >= 1 && st.markedRow >= 0) {
+    std::vector<std::string> stored = {st.rowClass};
+    FinReadRow("Select Kelas From account WHERE Id='" + SqlQ(FinListKey(st.list, st.markedRow)) + "'", stored);
+    st.rowClass = stored[0];
+  }
   FrmKeepWindowState(form, st);
   FinExec(FinPostingAccountsSql(st.tapel), FORMAKUNBAYAR_OnRekeningRow);
   FinExec("Select Pembayaran From Account Where Tapel='" + SqlQ(st.tapel) + "' Group By Pembayaran",

@@ -14,6 +14,7 @@
 #include "common/export.h"
 #include "common/busy.h"
 #include "common/globals.h"
+#include "common/list_keys.h"
 #include "common/handover.h"
 #include "common/query_callbacks.h"
 #include "common/session.h"
@@ -130,7 +131,7 @@ void DeleteSelected(Hwnd) {
   // No fee chosen since the list was filled: nothing is deleted (an empty Id would name the fees whose Id is empty,
   // which nobody chose).
   if (row < 0 || row >= LvGetItemCount(gForm6List)) return;
-  const std::string id = LvGetItemText(gForm6List, row, 0);
+  const std::string id = FinListKey(gForm6List, row);
   gSqlResult.clear();
   // Without a count the payments of the fee are unknown: nothing is deleted.
   if (FinExec("Select Count(*) from transaksi Where acctid='" + SqlQ(id) + "'", FinCbSingleValue) != 0) return;
@@ -312,7 +313,7 @@ int FORM6_FillList(const std::string& kelas) {
   gTargetListView = gForm6List;
   LvDeleteAllColumns(gForm6List);
   LvDeleteAllItems(gForm6List);
-  return FinExec(FinFeeListSql(kelas, gTapel), FinCbFillList);
+  return FinExec(FinFeeListSql(kelas, gTapel), FinCbFillListKeepingKeys);   // the ids whole (they hold the class)
 }
 
 void FORM6_OnKelasChange(Hwnd) {
@@ -324,7 +325,7 @@ void FORM6_Search(Hwnd form) {
   gTargetListView = gForm6List;
   LvDeleteAllColumns(gForm6List);
   LvDeleteAllItems(gForm6List);
-  FinExec(FORM6_SearchSql(CtlGetText(gForm6SearchEdit), gTapel), FinCbFillList);
+  FinExec(FORM6_SearchSql(CtlGetText(gForm6SearchEdit), gTapel), FinCbFillListKeepingKeys);
 }
 
 int FORM6_OnCommand(Hwnd form, Hwnd, int notification, int id) {

@@ -6,6 +6,7 @@
 #include "app/operator_editor_window.h"
 #include "common/export.h"
 #include "common/globals.h"
+#include "common/list_keys.h"
 #include "common/query_callbacks.h"
 #include "common/sql.h"
 #include "framework/controls.h"
@@ -110,7 +111,9 @@ LResult FORM7_LoadUsers(Hwnd, std::intptr_t) {
   gTargetListView = gForm7List;
   LvDeleteAllColumns(gForm7List);
   LvDeleteAllItems(gForm7List);
-  FinExec(gSql, FinCbFillList);
+  // The names are kept whole: a list cell gives back at most 259 bytes, and a longer name read from its cell would
+  // name another operator (the one whose name is the cut text).
+  FinExec(gSql, FinCbFillListKeepingKeys);
   return 0;
 }
 
@@ -118,7 +121,7 @@ LResult FORM7_OnToolbar(Hwnd form, Hwnd, int, int id) {
   if (id == gForm7AddId || id == gForm7EditId) {
     gEditMode = id == gForm7AddId ? 0 : 1;
     const int mark = LvGetSelectionMark(gForm7List);
-    FORMADMIN_Show(form, 1, 0, {LvGetItemText(gForm7List, mark, 0), LvGetItemText(gForm7List, mark, 2),
+    FORMADMIN_Show(form, 1, 0, {FinListKey(gForm7List, mark), LvGetItemText(gForm7List, mark, 2),
                                 [form] {   // this list is reloaded, whatever list is clicked meanwhile
                                   if (!IsWindow(form)) return;
                                   FORM7_Bind(form);
@@ -127,7 +130,7 @@ LResult FORM7_OnToolbar(Hwnd form, Hwnd, int, int id) {
   } else if (id == gForm7DeleteId) {
     if (MsgBox(kForm7DeleteQuestion, kForm7DeleteCaption, MB_YESNO | MB_ICONQUESTION) == IDYES) {
       const int mark = LvGetSelectionMark(gForm7List);
-      const std::string name = LvGetItemText(gForm7List, mark, 0);
+      const std::string name = FinListKey(gForm7List, mark);
       gSql = FORM7_DeleteSql(name);
       if (FinExec(gSql) == 0) LvDeleteItem(gForm7List, mark);   // the list is not reloaded
     }

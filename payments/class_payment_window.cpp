@@ -12,6 +12,7 @@
 #include "common/amounts.h"
 #include "common/export.h"
 #include "common/globals.h"
+#include "common/list_keys.h"
 #include "common/handover.h"
 #include "common/numbers_words.h"
 #include "common/query_callbacks.h"
@@ -262,6 +263,7 @@ int FORM27_OnFeeRow(void*, int columnCount, char** values, char**) {
 int FORM27_OnStudentRow(void*, int columnCount, char** values, char**) {
   const int row = LvInsertItem(gForm27StudentList, LvGetItemCount(gForm27StudentList), kForm27StudentId,
                                FinCell(values, columnCount, 0), 0, 0);
+  FinKeepListKey(gForm27StudentList, row, FinCell(values, columnCount, 0), kForm27StudentId);   // whole
   LvSetItemText(gForm27StudentList, row, kForm27StudentName, FinCell(values, columnCount, 1));
   LvSetItemText(gForm27StudentList, row, kForm27StudentAmount, FinCell(values, columnCount, 2));
   LvSetItemText(gForm27StudentList, row, kForm27Pick, kPicked);
@@ -303,7 +305,7 @@ LResult FORM27_LoadStudents(Hwnd) {
       LvSetItemText(gForm27StudentList, row, kForm27StudentAmount, "");
       continue;
     }
-    const std::string siswa = LvGetItemText(gForm27StudentList, row, kForm27StudentId);
+    const std::string siswa = FinListKey(gForm27StudentList, row, kForm27StudentId);
     gSqlResult.clear();   // a student without payments has paid 0
     read = FinExec("select sum(masuk) from transaksi where acctid='" + SqlQ(fee.id) + "' and siswaid='" +
                        SqlQ(siswa) + "'",
@@ -338,10 +340,10 @@ LResult FORM27_PickStudents(Hwnd) {
     const std::string amount = LvGetItemText(gForm27StudentList, row, kForm27StudentAmount);
     if (Amount(amount) <= 0) continue;   // nothing owed: nothing to pay, no row and no receipt
     // A student with two class rows of the year is listed twice, owing the same once: charged once.
-    const std::string id = LvGetItemText(gForm27StudentList, row, kForm27StudentId);
+    const std::string id = FinListKey(gForm27StudentList, row, kForm27StudentId);
     if (!chosen.insert(id).second) continue;
-    const int r = LvInsertItem(gForm27ChosenList, LvGetItemCount(gForm27ChosenList), kForm27ChosenId,
-                               LvGetItemText(gForm27StudentList, row, kForm27StudentId), 0, 0);
+    const int r = LvInsertItem(gForm27ChosenList, LvGetItemCount(gForm27ChosenList), kForm27ChosenId, id, 0, 0);
+    FinKeepListKey(gForm27ChosenList, r, id, kForm27ChosenId);
     LvSetItemText(gForm27ChosenList, r, kForm27ChosenName, LvGetItemText(gForm27StudentList, row, kForm27StudentName));
     LvSetItemText(gForm27ChosenList, r, kForm27ChosenAmount, amount);
     LvSetItemText(gForm27ChosenList, r, kForm27ChosenSts, kUnsaved);
@@ -374,7 +376,7 @@ LResult FORM27_SavePayments(Hwnd) {
   const std::string ref = CtlGetText(gForm27RefLabel);
   std::vector<Form27Chosen> chosen;
   for (int i = 0; i < n; ++i)
-    chosen.push_back({LvGetItemText(gForm27ChosenList, i, kForm27ChosenId),
+    chosen.push_back({FinListKey(gForm27ChosenList, i, kForm27ChosenId),
                       LvGetItemText(gForm27ChosenList, i, kForm27ChosenName),
                       Amount(LvGetItemText(gForm27ChosenList, i, kForm27ChosenAmount))});
   // What each student still owes was read when the class was loaded; another desk may have taken a payment of the fee

@@ -7,6 +7,7 @@
 
 #include "common/export.h"
 #include "common/globals.h"
+#include "common/list_keys.h"
 #include "common/handover.h"
 #include "common/numbers_words.h"
 #include "common/query_callbacks.h"
@@ -125,9 +126,10 @@ std::vector<int> DiscountRowsOf(const std::string& stamp, const std::string& sis
 void DeleteSelected() {
   const int row = LvGetSelectionMark(gForm13List);
   if (row < 0 || row >= LvGetItemCount(gForm13List)) return;   // no row: nothing to delete, nothing to ask
-  const std::string id = LvGetItemText(gForm13List, row, kColId);
-  const std::string acctId = LvGetItemText(gForm13List, row, kColAcctId);
-  const std::string siswaId = LvGetItemText(gForm13List, row, kColSiswaId);
+  // The keys whole, as the list read them: a cell gives at most 259 bytes back.
+  const std::string id = FinListKey(gForm13List, row, kColId);
+  const std::string acctId = FinListKey(gForm13List, row, kColAcctId);
+  const std::string siswaId = FinListKey(gForm13List, row, kColSiswaId);
   const std::string stamp = RcptLeft(id, 22);
   // What the receipt holds without the marked row. When no item row is left, its discount and savings withdrawal
   // go with it: they were given for items that no longer exist (decided by the rows, whatever their amounts).
@@ -332,16 +334,16 @@ LResult FORM13_LoadPayments(Hwnd) {
   gTargetListView = gForm13List;
   LvDeleteAllColumns(gForm13List);
   LvDeleteAllItems(gForm13List);
-  FinExec(gSql, FinCbFillList);
+  FinExec(gSql, FinCbFillListKeepingKeys);   // the student's and the fee's ids whole
   return 0;
 }
 
 void FORM13_ReprintReceipt(Hwnd) {
   const int row = LvGetSelectionMark(gForm13List);
-  const std::string id = LvGetItemText(gForm13List, row, kColId);
+  const std::string id = FinListKey(gForm13List, row, kColId);
   Form13Receipt r;
   // A receipt whose rows could not all be read is not printed: its money would not be the money stored.
-  if (!FORM13_ReadReceipt(RcptLeft(id, 22), LvGetItemText(gForm13List, row, kColSiswaId),
+  if (!FORM13_ReadReceipt(RcptLeft(id, 22), FinListKey(gForm13List, row, kColSiswaId),
                           LvGetItemText(gForm13List, row, kColNama), LvGetItemText(gForm13List, row, kColKelas), &r))
     return;
   ReceiptPage page;
@@ -362,7 +364,8 @@ int FORM13_OnCommand(Hwnd form, Hwnd, int notification, int id) {
   } else if (id == gForm13EditId) {
     gEditMode = 1;
     const int row = LvGetSelectionMark(gForm13List);
-    FORMREVISI_Show(form, 1, 0, {LvGetItemText(gForm13List, row, 2), LvGetItemText(gForm13List, row, 5)});
+    FORMREVISI_Show(form, 1, 0,
+                    {FinListKey(gForm13List, row, kColSiswaId), FinListKey(gForm13List, row, kColAcctId)});
   } else if (id == gForm13DeleteId) {
     DeleteSelected();
   } else if (id == gForm13ExcelId) {

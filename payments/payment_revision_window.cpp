@@ -9,6 +9,7 @@
 
 #include "common/amounts.h"
 #include "common/globals.h"
+#include "common/list_keys.h"
 #include "common/handover.h"
 #include "common/query_callbacks.h"
 #include "common/session.h"
@@ -198,6 +199,8 @@ LResult FORMREVISI_LoadPayments(Hwnd) {
 int FORMREVISI_OnPaymentRow(void*, int columnCount, char** values, char**) {
   const int row = LvInsertItem(gFormRevisiList, LvGetItemCount(gFormRevisiList), 0, FinCell(values, columnCount, 0), 0, 0);
   for (int c = 1; c < 6; ++c) LvSetItemText(gFormRevisiList, row, c, FinCell(values, columnCount, c));
+  // The keys whole (a savings row's id begins with the student id): a cell gives at most 259 bytes back.
+  for (int c : {kColId, kColAcctId}) FinKeepListKey(gFormRevisiList, row, FinCell(values, columnCount, c), c);
   return 0;
 }
 
@@ -207,8 +210,8 @@ LResult FORMREVISI_SaveRevision(Hwnd) {
   const long long typed = RoundHalfEven(Val(CtlGetText(gFormRevisiAmountEdit)));   // empty: 0, never empty
   const long long size = typed < 0 ? -typed : typed;
   const long long amount = StoredNegative(row) ? -size : size;   // the sign of the row never flips
-  const std::string id = LvGetItemText(gFormRevisiList, row, kColId);
-  const std::string acctId = LvGetItemText(gFormRevisiList, row, kColAcctId);
+  const std::string id = FinListKey(gFormRevisiList, row, kColId);
+  const std::string acctId = FinListKey(gFormRevisiList, row, kColAcctId);
   const std::string sql = FORMREVISI_UpdateSql(amount, id, acctId, gStudent);
   // A fee row is paid against the student's bill of that fee; a discount row is not.
   const bool feeRow = acctId != "Disc" && acctId != "Tabungan";

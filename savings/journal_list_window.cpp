@@ -7,6 +7,7 @@
 #include "common/export.h"
 #include "common/globals.h"
 #include "common/handover.h"
+#include "common/list_keys.h"
 #include "common/query_callbacks.h"
 #include "common/session.h"
 #include "common/sql.h"
@@ -96,7 +97,7 @@ void DeleteSelected(Hwnd form) {
   const Hwnd list = ListOf(form);
   const int row = LvGetSelectionMark(list);
   if (row < 0 || row >= LvGetItemCount(list)) return;   // no entry chosen: nothing to delete
-  const std::string id = LvGetItemText(list, row, 0);
+  const std::string id = FinListKey(list, row);
   if (FinExec("Delete From Transaksi Where Id='" + SqlQ(id) + "'") != SQLITE_OK) return;
   LvDeleteItem(list, row);
 }
@@ -178,7 +179,7 @@ int FORM15_LoadList(Hwnd form, std::intptr_t) {
   LvDeleteAllColumns(list);
   LvDeleteAllItems(list);
   gSql = FORM15_ListSql(FORM15_IsCash(form), gReportMonth, gTapel);
-  FinExec(gSql, FinCbFillList);
+  FinExec(gSql, FinCbFillListKeepingKeys);   // the ids whole (the operator may type over a journal id)
   return 0;
 }
 

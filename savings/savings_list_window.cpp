@@ -5,6 +5,7 @@
 #include "common/export.h"
 #include "common/globals.h"
 #include "common/handover.h"
+#include "common/list_keys.h"
 #include "common/query_callbacks.h"
 #include "common/session.h"
 #include "common/sql.h"
@@ -104,14 +105,14 @@ void Fill(Hwnd list, const std::string& sql) {
   gTargetListView = list;
   LvDeleteAllColumns(list);
   LvDeleteAllItems(list);
-  FinExec(gSql, FinCbFillList);
+  FinExec(gSql, FinCbFillListKeepingKeys);   // the ids whole (a savings id begins with the student id)
 }
 
 void DeleteSelected(Hwnd list) {
   if (MsgBox(kDeleteQuestion, "Confirm Delete", MB_YESNO | MB_ICONQUESTION) != IDYES) return;
   const int row = LvGetSelectionMark(list);
   if (row < 0 || row >= LvGetItemCount(list)) return;   // no row chosen: nothing to delete
-  const std::string id = LvGetItemText(list, row, 0);
+  const std::string id = FinListKey(list, row);
   if (FinExec(FORM14_DeleteSql(id)) != 0) return;
   LvDeleteItem(list, row);
 }

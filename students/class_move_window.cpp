@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "common/globals.h"
+#include "common/list_keys.h"
 #include "common/session.h"
 #include "common/sql.h"
 #include "framework/controls.h"
@@ -165,7 +166,10 @@ LResult FORM16_OnCreate(Hwnd form, std::intptr_t) {
   const int rows = LvGetItemCount(gForm2List);
   for (int r = 0; r < rows; ++r) {
     if (LvGetCheck(gForm2List, r) != -1) continue;
-    const int row = LvInsertItem(gForm16List, LvGetItemCount(gForm16List), 0, LvGetItemText(gForm2List, r, 0), 0, 0);
+    // The id whole, as the student list read it: a cell gives at most 259 bytes of it.
+    const std::string id = FinListKey(gForm2List, r);
+    const int row = LvInsertItem(gForm16List, LvGetItemCount(gForm16List), 0, id, 0, 0);
+    FinKeepListKey(gForm16List, row, id);
     LvInsertItem(gForm16List, row, 1, LvGetItemText(gForm2List, r, 1), 0, 0);
     st.listedClasses.push_back(FORM16_ShownClass(gForm2List, r, st.kelas));
   }
@@ -220,7 +224,7 @@ LResult FORM16_Apply(int, Hwnd form, Hwnd, int) {
   for (int r = 0; r < rows; ++r) {
     const auto at = static_cast<std::size_t>(r);
     const std::string& kelas = at < st.listedClasses.size() ? st.listedClasses[at] : st.kelas;
-    students.push_back({LvGetItemText(gForm16List, r, 0), kelas});
+    students.push_back({FinListKey(gForm16List, r), kelas});
   }
   if (!FORM16_MoveStudents(students, CtlGetText(gForm16ClassCombo), CtlGetText(gForm16CategoryCombo), st.tapel))
     return 0;   // the failure was shown; nobody moved and the choices stay for another try or "Batal"

@@ -7,6 +7,7 @@
 
 #include "common/class_names.h"
 #include "common/globals.h"
+#include "common/list_keys.h"
 #include "common/handover.h"
 #include "common/query_callbacks.h"
 #include "common/session.h"
@@ -202,6 +203,7 @@ int FORM9_AddRowCallback(void*, int columnCount, char** values, char**) {
   LvInsertItem(gForm9PrevList, r, 2, kelas, 0, 0);
   LvInsertItem(gForm9PrevList, r, 3, kategori, 0, 0);
   r = LvInsertItem(gForm9NextList, LvGetItemCount(gForm9NextList), 0, id, 0, 0);
+  FinKeepListKey(gForm9NextList, r, id);   // a cell gives at most 259 bytes of the id back
   LvInsertItem(gForm9NextList, r, 1, nama, 0, 0);
   LvInsertItem(gForm9NextList, r, 2, FORM9_ProposedClass(kelas), 0, 0);
   LvInsertItem(gForm9NextList, r, 3, kategori, 0, 0);
@@ -223,7 +225,7 @@ LResult FORM9_Process(int, Hwnd, Hwnd, int) {
     FinTransaction tx;
     ok = tx.active();
     for (int r = 0; r < total && ok; ++r) {
-      const std::string id = LvGetItemText(gForm9NextList, r, 0);
+      const std::string id = FinListKey(gForm9NextList, r);
       const std::string kelas = LvGetItemText(gForm9NextList, r, 2);
       const std::string kategori = LvGetItemText(gForm9NextList, r, 3);
       if (FinExec("Select Count(*) From siswakelas WHERE IdSiswa='" + SqlQ(id) + "' and Tapel='" + SqlQ(gTapel) + "'",
@@ -271,7 +273,7 @@ LResult FORM9_RefreshStudentList(Hwnd form) {
   gTargetListView = gForm2List;
   LvDeleteAllColumns(gForm2List);
   LvDeleteAllItems(gForm2List);
-  FinExec(gSql, FinCbFillList);
+  FinExec(gSql, FinCbFillListKeepingKeys);   // as the list's own loads: the ids whole
   return 0;
 }
 

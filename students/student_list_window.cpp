@@ -4,6 +4,7 @@
 
 #include "common/export.h"
 #include "common/globals.h"
+#include "common/list_keys.h"
 #include "common/handover.h"
 #include "common/query_callbacks.h"
 #include "common/session.h"
@@ -136,7 +137,7 @@ void LoadList(const std::string& sql) {
   gTargetListView = gForm2List;
   LvDeleteAllItems(gForm2List);
   LvDeleteAllColumns(gForm2List);
-  FinExec(sql, FinCbFillList);
+  FinExec(sql, FinCbFillListKeepingKeys);   // the ids whole: they are typed without a limit
 }
 
 // The windows the toolbar opens, each modal over this window.
@@ -149,7 +150,7 @@ void DeleteTicked() {
   if (MsgBox(kDeleteQuestion, "Confirm Delete", MB_YESNO | MB_ICONQUESTION) == IDYES) {
     const int rows = LvGetItemCount(gForm2List);
     for (int row = 0; row < rows; ++row)
-      if (LvGetCheck(gForm2List, row) == -1) FinExec(FORM2_DeleteSql(LvGetItemText(gForm2List, row, 0)));
+      if (LvGetCheck(gForm2List, row) == -1) FinExec(FORM2_DeleteSql(FinListKey(gForm2List, row)));
   }
   FORM2_LoadListByClass();
 }

@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "common/globals.h"
+#include "common/list_keys.h"
 #include "common/handover.h"
 #include "common/session.h"
 #include "common/sql.h"
@@ -255,7 +256,7 @@ int AddRow(Picker& p, int columnCount, char** values, char** names) {
   for (int i = 0; i < columnCount; ++i) {
     const std::string text = values && values[i] ? values[i] : "";
     if (i == 0)
-      LvInsertItem(list, LvGetItemCount(list), 0, text, 0, 0);
+      FinKeepListKey(list, LvInsertItem(list, LvGetItemCount(list), 0, text, 0, 0), text);   // the id whole
     else
       LvInsertItem(list, LvGetItemCount(list) - 1, i, text, 0, 0);
     gSqlResult += text + ";";
@@ -266,7 +267,7 @@ int AddRow(Picker& p, int columnCount, char** values, char** names) {
 LResult Insert(Picker& p, Hwnd form) {
   const Hwnd list = *p.list;
   const int mark = LvGetSelectionMark(list);
-  const std::string id = mark >= 0 && mark < LvGetItemCount(list) ? LvGetItemText(list, mark, 0) : "";
+  const std::string id = FinListKey(list, mark);   // "" for no row; a cell gives at most 259 bytes of an id
   if (p.handOver) p.handOver(id);
   FrmClose(form, 0);
   return 0;

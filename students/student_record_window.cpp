@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "common/globals.h"
+#include "common/list_keys.h"
 #include "common/handover.h"
 #include "common/photos.h"
 #include "common/query_callbacks.h"
@@ -335,6 +336,7 @@ LResult SaveNew(Hwnd form) {
 
   if (LvGetColumnCount(st.list) > 0) {
     const int row = LvInsertItem(st.list, LvGetItemCount(st.list), 0, s.id, 0, 0);
+    FinKeepListKey(st.list, row, s.id);
     if (row >= 0) WriteListRow(st.list, row, s, "Aktif", entryDate);
   }
   MsgBox("Data berhasil disimpan..", kEntryCaption, MB_OK | MB_ICONINFORMATION);
@@ -429,7 +431,7 @@ LResult FORMSISWA_OnCreate(Hwnd form, std::intptr_t) {
     if (row >= 0) {
       const Hwnd list = st.list;
       auto cell = [row, list](int col) { return LvGetItemText(list, row, col); };
-      const std::string id = cell(0);
+      const std::string id = FinListKey(list, row);   // whole: a cell gives at most 259 bytes of it
       const std::string photo = FORMSISWA_PhotoFile(id);
       if (!photo.empty()) CtlSetBitmapFile(gFormSiswaPhoto, photo);
       // The free texts as stored: a list cell gives at most 259 characters, and the edit writes every field back.

@@ -164,6 +164,24 @@ TEST_F(AllowanceListTest, DeleteRemovesTheClickedItemAndNoneWhenNoneWasClicked) 
   EXPECT_EQ(ListRows(), (Rows{{"T01", "Wali kelas", "Guru tetap"}}));
 }
 
+// The program types no allowance code; the file may hold one longer than a list cell gives back (259 bytes). Such a
+// code is deleted as itself, and the code that is its cut text stays.
+TEST_F(AllowanceListTest, ACodeLongerThanACellIsDeletedAsItself) {
+  const std::string kode = "T" + std::string(299, '9'), cut = kode.substr(0, 259);
+  fintest::Exec(gDb, "INSERT INTO mastergaji (Kode, Uraian, Kriteria, Tapel) VALUES ('" + kode +
+                         "', 'Panjang', '-', '2024/2025'), ('" + cut + "', 'Pendek', '-', '2024/2025');");
+  Open();
+  int row = -1;
+  for (int r = 0; r < LvGetItemCount(gForm4List); ++r)
+    if (LvGetItemText(gForm4List, r, 1) == "Panjang") row = r;
+  ASSERT_GE(row, 0);
+  fintest::ClickListRow(gForm4List, row);
+  ExpectMsgBox(kDeleteQuestion, "Confirm Delete", IDYES, kQuestion);
+  Command(gForm4DeleteId);
+  VerifySeams();
+  EXPECT_EQ(fintest::Query(gDb, "select Uraian from mastergaji where Kode like 'T999%'"), (Rows{{"Pendek"}}));
+}
+
 TEST_F(AllowanceListTest, EachListWorksOnItsOwnRows) {
   Open();
   const Hwnd older = window_;

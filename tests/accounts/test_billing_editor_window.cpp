@@ -646,4 +646,27 @@ TEST(BillingEditorRules, PasteValuesAndSums) {
             "id_siswa='S' and id_account='A'");
 }
 
+// A student id is typed without a limit, so it can be longer than a list cell gives back (259 bytes). The billing
+// editor writes such a student's row as itself, and the student whose id is the cut text keeps his own amount.
+TEST_F(BillingEditorTest, AStudentWhoseIdIsLongerThanACellIsWrittenAsItself) {
+  const std::string id(300, 'p'), cut(259, 'p');
+  fintest::Exec(gDb, "INSERT INTO siswa (Id, Nama) VALUES ('" + id + "','Panjang'),('" + cut + "','Pendek');"
+                     "INSERT INTO detail_account (id_account, id_siswa, jml_pembayaran) VALUES"
+                     " ('BR-TKA20230004','" + id + "',250000),('BR-TKA20230004','" + cut + "',200000);");
+  ExpectMsgBox(kUpdated, "Info", IDOK, MB_OK);
+  Edit(3, [&](Hwnd) {
+    int row = -1;
+    for (int r = 0; r < LvGetItemCount(gForm28List); ++r)
+      if (LvGetItemText(gForm28List, r, 2) == "Panjang") row = r;
+    ASSERT_GE(row, 0);
+    ClickRow(gForm28List, row);
+    CtlSetText(gForm28TotalEdit, "225000");
+    PressEnter(gForm28TotalEdit);
+    Click(gForm28UpdateButton);
+  });
+  EXPECT_EQ(Query("select length(id_siswa), jml_pembayaran from detail_account where id_account='BR-TKA20230004' "
+                  "and id_siswa like 'ppp%' order by length(id_siswa)"),
+            (Rows{{"259", "200000"}, {"300", "225000"}}));
+}
+
 }  // namespace

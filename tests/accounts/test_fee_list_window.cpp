@@ -561,4 +561,60 @@ TEST_F(FeeYearCopyTest, AnIdThatOldBillingRowsOrPaymentsNameIsPassedOver) {
   EXPECT_EQ(gEditMode, 3);
 }
 
+// A fee's id holds its class, whose name is typed without a limit, so the id can be longer than a list cell gives back
+// (259 bytes). Such a fee is edited, detailed and deleted as itself, in its own class, and the fee whose id is the cut
+// text is left as it was.
+TEST_F(FeeListTest, AFeeWhoseIdIsLongerThanACellIsEditedDetailedAndDeletedAsItself) {
+  const std::string kelas(260, 'A');   // listed first among the year's classes
+  const std::string id = "BR-" + kelas + "20230009", cut = id.substr(0, 259);
+  fintest::Exec(gDb, "INSERT INTO siswa (Id, Nama) VALUES ('S8','Hadi');"
+                     "INSERT INTO siswakelas (Kode, IdSiswa, Kelas, Tapel) VALUES ('20232024S8','S8','" + kelas +
+                     "','2023/2024');"
+                     "INSERT INTO account (Id, Pembayaran, Kelas, Jumlah, Type, Tapel, RefRekening) VALUES"
+                     " ('" + id + "','Panjang','" + kelas + "',100,'Pertahun','2023/2024','411'),"
+                     " ('" + cut + "','Terpotong','" + kelas + "',200,'Pertahun','2023/2024','411');");
+  OpenFeeList();
+  ASSERT_EQ(LvGetItemCount(gForm6List), 2);
+  auto longRow = [] {
+    for (int r = 0; r < LvGetItemCount(gForm6List); ++r)
+      if (LvGetItemText(gForm6List, r, 1).rfind("Panjang", 0) == 0) return r;
+    return -1;
+  };
+  const Rows cutFee = {{"Terpotong", kelas, "200"}};
+  auto fee = [&](const std::string& which) {
+    return Query("select Pembayaran, Kelas, Jumlah from account where Id='" + which + "'");
+  };
+
+  // Edit: the fee's own row is rewritten, its class kept whole.
+  ClickRow(gForm6List, longRow());
+  CommandModal(gForm6EditId, [&](Hwnd form) {
+    EXPECT_EQ(CtlGetText(gFormAkunBayarIdEdit), id);
+    CtlSetText(gFormAkunBayarPembayaranEdit, "Panjang baru");
+    Click(gFormAkunBayarSimpanButton);
+    EXPECT_FALSE(IsWindow(form));
+  });
+  EXPECT_EQ(fee(id), (Rows{{"Panjang baru", kelas, "100"}}));
+  EXPECT_EQ(fee(cut), cutFee);
+
+  // Detail: the billing rows made are the fee's own, for the students of its own class.
+  ClickRow(gForm6List, longRow());
+  CommandModal(gForm6DetailId, [&](Hwnd form) {
+    EXPECT_EQ(CtlGetText(gForm28AkunEdit), id);
+    Click(gForm28CreateButton);
+    EXPECT_EQ(ListRows(gForm28List), (Rows{{"1", "S8", "Hadi", "100"}}));
+    FrmClose(form, 0);
+  });
+  EXPECT_EQ(Query("select id_account = '" + id + "', id_siswa, jml_pembayaran from detail_account where id_siswa='S8'"),
+            (Rows{{"1", "S8", "100"}}));
+
+  // Delete: the fee goes, the one named by the beginning of its id stays.
+  ClickRow(gForm6List, longRow());
+  ExpectMsgBox(kForm6DeleteQuestion, "Confirm Delete", IDYES, MB_YESNO | MB_ICONQUESTION);
+  Command(gForm6DeleteId);
+  VerifySeams();
+  EXPECT_EQ(fee(id), Rows{});
+  EXPECT_EQ(fee(cut), cutFee);
+  EXPECT_EQ(ListRows(gForm6List).size(), 1u);
+}
+
 }  // namespace

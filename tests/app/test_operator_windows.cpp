@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <QApplication>
+#include <QFocusEvent>
 #include <QImage>
 #include <QLabel>
 #include <QMdiArea>
@@ -110,6 +112,23 @@ class OperatorWindowsTest : public fintest::SeamsTest {
     for (int r = 0; r < LvGetItemCount(gFormAdminAccessList); ++r)
       s += "[" + LvGetItemText(gFormAdminAccessList, r, 2) + "]";
     return s;
+  }
+  // The list takes the keyboard focus as on the desktop (the window opening, Tab, the window brought back).
+  static void GiveFocus(Hwnd list, Qt::FocusReason reason) {
+    auto* v = dynamic_cast<QTableView*>(WinWidget(list));
+    ASSERT_NE(v, nullptr);
+    QFocusEvent in(QEvent::FocusIn, reason);
+    QApplication::sendEvent(v, &in);
+  }
+  // A click of the operator on the empty area of the editor's access list, below its last row.
+  static void ClickBelowAccessRows() {
+    auto* lv = qobject_cast<QTableView*>(WinWidget(gFormAdminAccessList));
+    ASSERT_NE(lv, nullptr);
+    const QRect last = lv->visualRect(lv->model()->index(LvGetItemCount(gFormAdminAccessList) - 1, 1));
+    const QPoint below(last.center().x(), last.bottom() + 20);
+    ASSERT_LT(below.y(), lv->viewport()->height());
+    ASSERT_FALSE(lv->indexAt(below).isValid());
+    QTest::mouseClick(lv->viewport(), Qt::LeftButton, Qt::NoModifier, below);
   }
   void WriteBitmap(const std::string& path, Qt::GlobalColor color) {
     QImage img(20, 10, QImage::Format_RGB32);
@@ -498,6 +517,182 @@ TEST_F(OperatorWindowsTest, FailingDeleteLeavesTheList) {
   Press(gForm7DeleteId);
   EXPECT_EQ(LvGetItemCount(gForm7List), 3);
   EXPECT_EQ(Table().size(), 4u);
+}
+
+// ---- the row a command works on -----------------------------------------------------------------------------------
+// A command works on the row the operator chose and on no other. The list takes the focus when its window opens, when
+// the operator tabs into it and when the window is brought back; with nothing clicked, delete asks and removes nothing
+// and edit opens with an empty name and empty rights (its save is refused); a clicked row is the one deleted or edited.
+// In the editor's rights list a click that ends on the empty area below the rows toggles nothing, and a click on a row
+// toggles that row.
+TEST_F(OperatorWindowsTest, ACommandWorksOnTheClickedRowAndWithNothingClickedOnNone) {
+  const Rows fixture = Table();
+  auto without = [&](const std::string& name) {
+    Rows rows;
+    for (const auto& r : fixture)
+      if (r[0] != name) rows.push_back(r);
+    return rows;
+  };
+  auto with = [&](const std::string& name, const std::string& akses) {
+    Rows rows = fixture;
+    for (auto& r : rows)
+      if (r[0] == name) r[2] = akses;
+    return rows;
+  };
+  auto plus = [&](const std::string& name, const std::string& akses) {
+    Rows rows = fixture;
+    rows.push_back({name, "5927", akses});
+    return rows;
+  };
+  struct Case {
+    const char* what;
+    Qt::FocusReason focus;
+    const char* clicked;   // the operator's row clicked after the focus; nullptr: none
+    std::function<void()> command;
+    Rows file;             // the table afterwards
+    int listRows;
+  };
+  auto pressDelete = [&] {
+    ExpectMsgBox(kForm7DeleteQuestion, kForm7DeleteCaption, IDYES, MB_YESNO | MB_ICONQUESTION);
+    Press(gForm7DeleteId);
+  };
+  // Edit: the editor shows `name` and `cells`; a click on rights row 1 and "Simpan".
+  auto pressEdit = [&](std::string name, std::string cells, const char* box) {
+    return [=, this] {
+      ExpectMsgBox(box, "Entry Data..");
+      Press(gForm7EditId, [&] {
+        EXPECT_EQ(CtlGetText(gFormAdminNameEdit), name);
+        EXPECT_EQ(AccessCells(), cells);
+        ClickAccessRow(1);
+        Click(gFormAdminSaveButton);
+      });
+    };
+  };
+  // Add: the rights list takes the focus; `drive` clicks in it, the new operator "eko" is saved with what it shows.
+  auto addWith = [&](std::function<void()> drive, std::string cells) {
+    return [=, this] {
+      ExpectMsgBox("Data berhasil disimpan..", "Entry Data..");
+      Press(gForm7AddId, [&] {
+        GiveFocus(gFormAdminAccessList, Qt::TabFocusReason);
+        drive();
+        EXPECT_EQ(AccessCells(), cells);
+        Type(gFormAdminNameEdit, "eko");
+        Click(gFormAdminSaveButton);
+      });
+    };
+  };
+  const std::string all = "[1][1][1][1][1][1][1][1][1][1][1][1]";
+  const char* saved = "Data berhasil disimpan..";
+  const char* missing = "Gagal menyimpan, kolom Kode atau Nama belum terisi..";
+  const Case cases[] = {
+      {"delete, nothing clicked, the window opened", Qt::OtherFocusReason, nullptr, pressDelete, fixture, 3},
+      {"delete, nothing clicked, tabbed into", Qt::TabFocusReason, nullptr, pressDelete, fixture, 3},
+      {"delete, nothing clicked, brought back", Qt::ActiveWindowFocusReason, nullptr, pressDelete, fixture, 3},
+      {"delete, a row clicked", Qt::TabFocusReason, "budi", pressDelete, without("budi"), 2},
+      {"edit, nothing clicked, tabbed into", Qt::TabFocusReason, nullptr,
+       pressEdit("", "[][][][][][][][][][][][]", missing), fixture, 3},
+      {"edit, nothing clicked, brought back", Qt::ActiveWindowFocusReason, nullptr,
+       pressEdit("", "[][][][][][][][][][][][]", missing), fixture, 3},
+      {"edit, a row clicked", Qt::TabFocusReason, "o'neil",
+       pressEdit("o'neil", "[1][1][0][0][0][0][0][0][0][0][0][0]", saved), with("o'neil", "100000000000"), 3},
+      {"rights, a click below the rows", Qt::TabFocusReason, nullptr, addWith([] { ClickBelowAccessRows(); }, all),
+       plus("eko", "111111111111"), 4},
+      {"rights, a row clicked, then a click below the rows", Qt::TabFocusReason, nullptr,
+       addWith(
+           [] {
+             ClickAccessRow(3);
+             ClickBelowAccessRows();
+             ClickAccessRow(5);
+           },
+           "[1][1][1][0][1][0][1][1][1][1][1][1]"),
+       plus("eko", "111010111111"), 4},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    fintest::Exec(gDb, "DELETE FROM useradmin WHERE User<>'ketua'");
+    fintest::Exec(gDb,
+                  "INSERT INTO useradmin (User, Password, Akses) VALUES "
+                  "('budi', 'b', '000000000001'), ('ani', 'rahasia', '101'), ('o''neil', 'pa''ss', '110000000000');");
+    const Hwnd w = OpenList();
+    GiveFocus(gForm7List, c.focus);
+    EXPECT_EQ(LvGetSelectionMark(gForm7List), -1);
+    if (c.clicked) fintest::ClickListRow(gForm7List, RowOf(c.clicked));
+    c.command();
+    EXPECT_EQ(Table(), c.file);
+    EXPECT_EQ(LvGetItemCount(gForm7List), c.listRows);
+    VerifySeams();
+    WinDestroyWindow(w);
+  }
+}
+
+// ---- names longer than a list cell ---------------------------------------------------------------------------------
+// A list cell gives back at most 259 bytes of a name, cut between two characters. An operator whose name is longer is
+// still the one edited and deleted; another operator whose name is that cut text is left as it was, and an edit saved
+// without a change makes no new operator.
+TEST_F(OperatorWindowsTest, AnOperatorWhoseNameIsLongerThanACellIsEditedAndDeletedAsItself) {
+  std::string letters;
+  for (int i = 0; i < 100; ++i) letters += "\xE1\xB8\x81";   // a small letter of three bytes, 300 bytes in all
+  const struct Case {
+    const char* what;
+    std::string name, cut;
+  } cases[] = {
+      {"three-byte letters", letters, letters.substr(0, 258)},
+      {"one-byte letters", std::string(300, 'a'), std::string(259, 'a')},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    fintest::Exec(gDb, "DELETE FROM useradmin WHERE User<>'ketua'");
+    fintest::Exec(gDb, "INSERT INTO useradmin (User, Password, Akses) VALUES ('budi', 'b', '000000000001'), ('" +
+                           c.cut + "', 'p', '111100000000'), ('" + c.name + "', 'q', '000000000011')");
+    const Hwnd w = OpenList();
+    // Both rows read the cut text; the longer name is listed after its beginning.
+    auto longRow = [&] {
+      std::vector<int> rows;
+      for (int r = 0; r < LvGetItemCount(gForm7List); ++r)
+        if (LvGetItemText(gForm7List, r, 0) == c.cut) rows.push_back(r);
+      EXPECT_EQ(rows.size(), 2u);
+      return rows.empty() ? -1 : rows.back();
+    };
+    const Rows ketuaAndBudi = {{"ketua", "5927", "111111111111"}, {"budi", "b", "000000000001"}};
+    auto table = [&](const std::string& akses) {
+      Rows rows = ketuaAndBudi;
+      rows.push_back({c.cut, "p", "111100000000"});
+      if (!akses.empty()) rows.push_back({c.name, "q", akses});
+      return rows;
+    };
+
+    // Edited: the editor shows the whole name, and the rights saved are the long name's.
+    fintest::ClickListRow(gForm7List, longRow());
+    ExpectMsgBox("Data berhasil disimpan..", "Entry Data..");
+    Press(gForm7EditId, [&] {
+      EXPECT_EQ(CtlGetText(gFormAdminNameEdit), c.name);
+      EXPECT_EQ(AccessCells(), "[0][0][0][0][0][0][0][0][0][0][1][1]");
+      ClickAccessRow(0);
+      Click(gFormAdminSaveButton);
+    });
+    EXPECT_EQ(Table(), table("100000000011"));
+
+    // Saved again without a change: the same row, no new login.
+    fintest::ClickListRow(gForm7List, longRow());
+    ExpectMsgBox("Data berhasil disimpan..", "Entry Data..");
+    Press(gForm7EditId, [&] { Click(gFormAdminSaveButton); });
+    EXPECT_EQ(Table(), table("100000000011"));
+
+    // Deleted: the long name goes, the operator named by its beginning stays.
+    fintest::ClickListRow(gForm7List, longRow());
+    ExpectMsgBox(kForm7DeleteQuestion, kForm7DeleteCaption, IDYES, MB_YESNO | MB_ICONQUESTION);
+    Press(gForm7DeleteId);
+    EXPECT_EQ(Table(), table(""));
+    EXPECT_EQ(LvGetItemCount(gForm7List), 2);
+    // A row listed after a removed one still names its own operator.
+    fintest::ClickListRow(gForm7List, RowOf(c.cut));
+    ExpectMsgBox(kForm7DeleteQuestion, kForm7DeleteCaption, IDYES, MB_YESNO | MB_ICONQUESTION);
+    Press(gForm7DeleteId);
+    EXPECT_EQ(Table(), ketuaAndBudi);
+    EXPECT_EQ(ListRows(), (Rows{{"budi", "OPERATOR", "000000000001"}}));
+    VerifySeams();
+    WinDestroyWindow(w);
+  }
 }
 
 // ---- photos --------------------------------------------------------------------------------------------------------

@@ -359,6 +359,33 @@ TEST_F(ClassPaymentTest, AStudentListedTwiceIsChargedOnce) {
             (Rows{{"S1", "900000"}, {"S3", "400000"}}));
 }
 
+// A student id is typed without a limit, so it can be longer than a list cell gives back (259 bytes). Such a student
+// is read, picked and paid as himself, and so is the student whose id is the cut text.
+TEST_F(ClassPaymentTest, AStudentWhoseIdIsLongerThanACellIsPaidAsHimself) {
+  const std::string id(300, 'q'), cut(259, 'q');
+  fintest::Exec(gDb, "INSERT INTO siswa (Id, Nama) VALUES ('" + id + "','Panjang'),('" + cut + "','Pendek');"
+                     "INSERT INTO siswakelas (IdSiswa, Kelas, Tapel) VALUES ('" + id + "','TK A','2020/2021'),"
+                     " ('" + cut + "','TK A','2020/2021');"
+                     "INSERT INTO detail_account (id_account, id_siswa, jml_pembayaran) VALUES"
+                     " ('BR-TKA20200001','" + id + "',500000),('BR-TKA20200001','" + cut + "',700000);"
+                     "INSERT INTO transaksi (id, tgl, acctid, siswaid, masuk, keluar, sts) VALUES"
+                     " ('A6','2020-08-01','BR-TKA20200001','" + id + "',100000,0,'p');");
+  Open();
+  ChooseFee();
+  Rows owed;
+  for (const auto& row : ListRows(gForm27StudentList))
+    if (row[1] == "Panjang" || row[1] == "Pendek") owed.push_back({row[1], row[2]});
+  EXPECT_EQ(owed, (Rows{{"Panjang", "400000"}, {"Pendek", "700000"}}));
+  Click(gForm27PickButton);
+  SetClock(2021, 3, 5, 14, 3, 12);
+  ExpectMsgBox("Proses penyimpanan selesai..", "Info");
+  Click(gForm27SaveButton);
+  VerifySeams();
+  EXPECT_EQ(Query("select length(siswaid), masuk from transaksi where substr(id,1,22)='" + kStamp +
+                  "' and siswaid like 'qqq%' order by length(siswaid)"),
+            (Rows{{"259", "700000"}, {"300", "400000"}}));
+}
+
 TEST_F(ClassPaymentTest, ARowThatFailsLeavesNothingStoredAndSaysSo) {
   CitraOwes();
   Open();

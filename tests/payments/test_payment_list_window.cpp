@@ -707,6 +707,45 @@ TEST_F(PaymentListTest, NewPaymentAndRevisionOpenModallyOverTheList) {
   EXPECT_EQ(LvGetItemCount(gForm13List), 7);   // not reloaded
 }
 
+// A student id is typed without a limit, so it can be longer than a list cell gives back (259 bytes). A payment row of
+// such a student is revised and deleted as his, and the student whose id is the cut text keeps his payment.
+TEST_F(PaymentListTest, ARowOfAStudentWhoseIdIsLongerThanACellIsRevisedAndDeletedAsHis) {
+  const std::string id(300, 'w'), cut(259, 'w');
+  const std::string mine = "2024202520250314080000", other = "2024202520250315080000";
+  fintest::Exec(gDb, "INSERT INTO siswa (Id, Nama) VALUES ('" + id + "','Panjang'),('" + cut + "','Pendek');"
+                     "INSERT INTO siswakelas (IdSiswa, Kelas, Tapel) VALUES ('" + id + "','TK A','2024/2025'),"
+                     " ('" + cut + "','TK A','2024/2025');"
+                     "INSERT INTO detail_account (id_account, id_siswa, jml_pembayaran) VALUES"
+                     " ('BR-1','" + id + "',1800000),('BR-1','" + cut + "',1800000);"
+                     "INSERT INTO transaksi (id,tgl,uraian,acctid,siswaid,masuk,keluar,petugas,sts,jenjang,Ref) VALUES"
+                     " ('" + mine + "1','2025-03-14','SPP Juli','BR-1','" + id + "',150000,0,'ani','p','-','411'),"
+                     " ('" + other + "1','2025-03-15','SPP Juli','BR-1','" + cut + "',170000,0,'ani','p','-','411');");
+  Open();
+  auto paid = [&] {
+    return fintest::Query(gDb, "select length(siswaid), masuk from transaksi where siswaid like 'www%' "
+                               "order by length(siswaid)");
+  };
+  // Revised from the list: the revision lists his row and writes it.
+  fintest::ClickListRow(gForm13List, RowOf(mine + "1"));
+  CommandModal(gForm13EditId, [&](Hwnd form) {
+    EXPECT_EQ(FORMREVISI_Student(), id);
+    ASSERT_EQ(LvGetItemCount(gFormRevisiList), 1);
+    fintest::Type(gFormRevisiAmountEdit, "160000");
+    ExpectMsgBox("Revisi transaksi berhasil disimpan..", "Revisi..", IDOK, MB_OK | MB_ICONINFORMATION);
+    fintest::Click(gFormRevisiUpdateButton);
+    FrmClose(form, 0);
+  });
+  VerifySeams();
+  EXPECT_EQ(paid(), (Rows{{"259", "170000"}, {"300", "160000"}}));
+  // Deleted: his row goes, the other student's stays.
+  fintest::ClickListRow(gForm13List, RowOf(mine + "1"));
+  ExpectMsgBox(kForm13DeleteQuestion, "Confirm Delete", IDYES, MB_YESNO | MB_ICONQUESTION);
+  Command(gForm13DeleteId);
+  VerifySeams();
+  EXPECT_EQ(paid(), (Rows{{"259", "170000"}}));
+  EXPECT_EQ(RowOf(mine + "1"), -1);
+}
+
 TEST_F(PaymentListTest, ReprintOfAReceiptWithADiscount) {
   Open();
   LvSelectItem(gForm13List, RowOf(kR1 + "2"));

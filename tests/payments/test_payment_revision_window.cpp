@@ -195,6 +195,33 @@ TEST_F(RevisionTest, UpdateRevisesTheClickedRowOnly) {
   EXPECT_EQ(fintest::Query(gDb, "select typeof(masuk) from transaksi where id='" + kR1 + "2'")[0][0], "integer");
 }
 
+// A fee's id holds its class, whose name is typed without a limit, so it can be longer than a list cell gives back
+// (259 bytes). A payment row of such a fee is revised as itself, and the row of the fee whose id is the cut text keeps
+// its amount.
+TEST_F(RevisionTest, ARowOfAFeeWhoseIdIsLongerThanACellIsRevisedAsItself) {
+  const std::string fee = "BR-" + std::string(260, 'A') + "20240001", cut = fee.substr(0, 259);
+  const std::string stamp = "2024202520250306080000";
+  fintest::Exec(gDb, "INSERT INTO transaksi (id,tgl,uraian,acctid,siswaid,masuk,keluar,petugas,sts,jenjang,Ref) VALUES"
+                     " ('" + stamp + "1','2025-03-06','Les','" + fee + "','S2',50000,0,'ani','p','-','411'),"
+                     " ('" + stamp + "2','2025-03-06','Les','" + cut + "','S2',70000,0,'ani','p','-','411');"
+                     "INSERT INTO detail_account (id_account, id_siswa, jml_pembayaran) VALUES"
+                     " ('" + fee + "','S2',600000),('" + cut + "','S2',600000);");
+  FromPaymentWindow("S2", [&] {
+    int row = -1;
+    for (int r = 0; r < LvGetItemCount(gFormRevisiList); ++r)
+      if (LvGetItemText(gFormRevisiList, r, 4) == "50000") row = r;
+    ASSERT_GE(row, 0);
+    ASSERT_EQ(LvGetItemText(gFormRevisiList, row, 2), cut);
+    ClickRow(row);
+    Type(gFormRevisiAmountEdit, "60000");
+    ExpectSaved();
+    Update();
+    VerifySeams();
+  });
+  EXPECT_EQ(fintest::Query(gDb, "select id, masuk from transaksi where substr(id,1,22)='" + stamp + "' order by id"),
+            (Rows{{stamp + "1", "60000"}, {stamp + "2", "70000"}}));
+}
+
 TEST_F(RevisionTest, AnEmptyAmountWritesZeroAndNoRowWritesNothing) {
   FromPaymentWindow("S1", [&] {
     Update();   // no row chosen: nothing written, nothing claimed (an unscripted box would fail the test)

@@ -427,4 +427,25 @@ TEST_F(JournalListTest, EachJournalListWorksOnItsOwnList) {
   EXPECT_EQ(gForm15List, 0);
 }
 
+// The operator may type over the journal id an entry window proposes, without a limit: an id longer than a list cell
+// gives back (259 bytes) is deleted as itself, and the entry whose id is the cut text stays.
+TEST_F(JournalListTest, AnEntryWhoseIdIsLongerThanACellIsDeletedAsItself) {
+  const std::string id = "INC" + std::string(300, 'x'), cut = id.substr(0, 259);
+  fintest::Exec(gDb, "INSERT INTO transaksi (id, tgl, uraian, acctid, siswaid, masuk, keluar, petugas, sts, jenjang,"
+                     " Ref) VALUES ('" + id + "','2024-09-20','Panjang','-','-',100,0,'ani','k','-','411'),"
+                     " ('" + cut + "','2024-09-21','Terpotong','-','-',200,0,'ani','k','-','411');");
+  Open();
+  const int rows = LvGetItemCount(gForm15List);
+  int longRow = -1;
+  for (int r = 0; r < rows; ++r)
+    if (LvGetItemText(gForm15List, r, 0) == cut && LvGetItemText(gForm15List, r, 3) == "Panjang") longRow = r;
+  ASSERT_GE(longRow, 0);
+  fintest::ClickListRow(gForm15List, longRow);
+  ExpectMsgBox(kForm15DeleteQuestion, "Confirm Delete", IDYES, MB_YESNO | MB_ICONQUESTION);
+  Command(gForm15DeleteId);
+  VerifySeams();
+  EXPECT_EQ(Db("select uraian from transaksi where id like 'INCxxx%'"), (Rows{{"Terpotong"}}));
+  EXPECT_EQ(LvGetItemCount(gForm15List), rows - 1);
+}
+
 }  // namespace

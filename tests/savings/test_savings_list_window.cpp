@@ -321,4 +321,35 @@ TEST_F(SavingsListTest, PageExportHandsTheListToThePlugin) {
   EXPECT_EQ(gTargetListView, gForm14List);
 }
 
+// A savings id begins with the student id, which is typed without a limit, so it can be longer than a list cell gives
+// back (259 bytes). Such a row is deleted as itself, as listed when the window opens and after a refresh, and the
+// row whose id is the cut text stays.
+TEST_F(SavingsListTest, ARowWhoseIdIsLongerThanACellIsDeletedAsItself) {
+  for (const bool refreshed : {false, true}) {
+    SCOPED_TRACE(refreshed ? "refreshed" : "opened");
+    const std::string student(250, refreshed ? 'r' : 'o');
+    const std::string id = student + "20210305080000", cut = id.substr(0, 259);
+    fintest::Exec(gDb, "INSERT INTO siswa (Id, Nama) VALUES ('" + student + "', 'CICI');"
+                       "INSERT INTO transaksi (id, tgl, uraian, acctid, siswaid, masuk, keluar, petugas, sts, jenjang,"
+                       " Ref) VALUES ('" + id + "', '2021-03-05', '01-Setoran Tunai', 'Tabungan', '" + student +
+                       "', 60, 0, 'ani', 't', '-', '1-1'), ('" + cut + "', '2021-03-06', '01-Setoran Tunai', "
+                       "'Tabungan', '" + student + "', 70, 0, 'ani', 't', '-', '1-2');");
+    Open();
+    if (refreshed) TbClickButton(gForm14Toolbar, gForm14RefreshButtonId);
+    const int rows = LvGetItemCount(gForm14List);
+    int longRow = -1;
+    for (int r = 0; r < rows; ++r)
+      if (LvGetItemText(gForm14List, r, 0) == cut && LvGetItemText(gForm14List, r, 5) == "60") longRow = r;
+    ASSERT_GE(longRow, 0);
+    fintest::ClickListRow(gForm14List, longRow);
+    ExpectMsgBox(kDeleteQuestion, "Confirm Delete", IDYES, MB_YESNO | MB_ICONQUESTION);
+    TbClickButton(gForm14Toolbar, gForm14DeleteButtonId);
+    VerifySeams();
+    EXPECT_EQ(Count(id), 0);
+    EXPECT_EQ(Count(cut), 1);
+    EXPECT_EQ(LvGetItemCount(gForm14List), rows - 1);
+    EXPECT_NE(RowOf(cut), -1);
+  }
+}
+
 }  // namespace

@@ -520,4 +520,30 @@ TEST(ClassMoveSql, Statements) {
   EXPECT_EQ(FORM16_NewClassName("", ""), " ");
 }
 
+// A student id is typed without a limit, so it can be longer than a list cell gives back (259 bytes). The ticked
+// student is moved as himself, and the student whose id is the cut text stays in his class.
+TEST_F(ClassMoveTest, AStudentWhoseIdIsLongerThanACellIsMovedAsHimself) {
+  const std::string id(300, '8'), cut(259, '8');
+  fintest::Exec(gDb, "INSERT INTO siswa (Id, Nama, Status) VALUES ('" + id + "', 'PANJANG', 'Aktif'), ('" + cut +
+                         "', 'PENDEK', 'Aktif');"
+                         "INSERT INTO siswakelas (Kode, IdSiswa, Kelas, Kategori, Tapel) VALUES"
+                         " ('k1', '" + id + "', 'VII A', '01', '2024/2025'), ('k2', '" + cut +
+                         "', 'VII A', '01', '2024/2025');");
+  ASSERT_TRUE(IsWindow(FORM2_Show(gMdiClient, 1, 0)));
+  int row = -1;
+  for (int r = 0; r < LvGetItemCount(gForm2List); ++r)
+    if (LvGetItemText(gForm2List, r, 1) == "PANJANG") row = r;
+  ASSERT_GE(row, 0);
+  ASSERT_EQ(LvGetItemText(gForm2List, row, 0), cut);
+  LvSetCheck(gForm2List, row, 1);
+  Run([&] {
+    Choose(gForm16ClassCombo, "VIII B");
+    Choose(gForm16CategoryCombo, "02");
+    Click(gForm16TerapkanButton);
+  });
+  EXPECT_EQ(fintest::Query(gDb, "SELECT length(IdSiswa), Kelas, Kategori FROM siswakelas WHERE IdSiswa LIKE '888%' "
+                                "ORDER BY length(IdSiswa)"),
+            (Rows{{"259", "VII A", "01"}, {"300", "VIII B", "02"}}));
+}
+
 }  // namespace

@@ -17,6 +17,7 @@
 
 #include "app/globals.h"
 #include "common/globals.h"
+#include "common/list_keys.h"
 #include "framework/controls.h"
 #include "framework/fonts.h"
 #include "framework/form_runtime.h"
@@ -474,6 +475,32 @@ TEST_F(PromotionWindowTest, ReloadWithTheStudentListGone) {
   RunPromotion([&] { WinSendMessage(gForm9Window, WM_SYSCOMMAND, SC_CLOSE, 0); });   // the statements still run
   EXPECT_EQ(gForm9Window, 0);
   EXPECT_EQ(gTargetListView, 0);
+}
+
+// A student id is typed without a limit, so it can be longer than a list cell gives back (259 bytes). Such a student
+// is promoted as himself, so is the student whose id is the cut text, and the student list reloaded on closing keeps
+// the whole id for its commands.
+TEST_F(PromotionWindowTest, AStudentWhoseIdIsLongerThanACellIsPromotedAsHimself) {
+  const std::string id(300, '9'), cut(259, '9');
+  fintest::Exec(gDb, "INSERT INTO siswa (Id, Nama, Status) VALUES ('" + id + "', 'PANJANG', 'Aktif'), ('" + cut +
+                         "', 'PENDEK', 'Aktif');"
+                         "INSERT INTO siswakelas (Kode, IdSiswa, Kelas, Kategori, Tapel) VALUES"
+                         " ('k1', '" + id + "', 'I General', '01', '2023/2024'), ('k2', '" + cut +
+                         "', 'I General', '02', '2023/2024');");
+  StudentListStandIns();
+  RunPromotion([&] {
+    Process();
+    WinWidget(gForm9Window)->close();
+  });
+  EXPECT_EQ(Db("SELECT length(Kode), length(IdSiswa), Kelas, Kategori FROM siswakelas WHERE Tapel='2024/2025' "
+               "ORDER BY length(IdSiswa)"),
+            (Rows{{"267", "259", "II General", "02"}, {"308", "300", "II General", "01"}}));
+  int row = -1;
+  for (int r = 0; r < LvGetItemCount(gForm2List); ++r)
+    if (LvGetItemText(gForm2List, r, 1) == "PANJANG") row = r;
+  ASSERT_GE(row, 0);
+  EXPECT_EQ(LvGetItemText(gForm2List, row, 0), cut);
+  EXPECT_EQ(FinListKey(gForm2List, row), id);
 }
 
 }  // namespace

@@ -637,4 +637,46 @@ TEST_F(StudentListTest, Statements) {
                    "Like '%Ani%' or Agama Like '%Ani%' or Alamat Like '%Ani%' or Kelas Like '%Ani%')");
 }
 
+// A student id is typed without a limit, so it can be longer than a list cell gives back (259 bytes). Such a student
+// is edited and deleted as himself, and the student whose id is the cut text is left as he was.
+TEST_F(StudentListTest, AStudentWhoseIdIsLongerThanACellIsEditedAndDeletedAsHimself) {
+  const std::string id(300, 'z'), cut(259, 'z');
+  fintest::Exec(gDb, "INSERT INTO siswa (Id, Nama, Status) VALUES ('" + id + "', 'PANJANG', 'Aktif'), ('" + cut +
+                         "', 'PENDEK', 'Aktif');"
+                         "INSERT INTO siswakelas (IdSiswa, Kelas, Tapel) VALUES ('" + id + "', 'VII-A', '2024/2025'),"
+                         " ('" + cut + "', 'VII-A', '2024/2025');");
+  Open();
+  auto longRow = [] {
+    for (int r = 0; r < LvGetItemCount(gForm2List); ++r)
+      if (LvGetItemText(gForm2List, r, 1).rfind("PANJANG", 0) == 0) return r;
+    return -1;
+  };
+  auto nameOf = [&](const std::string& which) {
+    return fintest::Query(gDb, "SELECT Nama FROM siswa WHERE Id='" + which + "'");
+  };
+  ASSERT_EQ(LvGetItemText(gForm2List, longRow(), 0), cut);
+
+  // Edit: the record window shows the whole id and saves into his own row.
+  fintest::ClickListRow(gForm2List, longRow());
+  ExpectMsgBox("Data Siswa berhasil dirubah..", "Edit Data..", IDOK, MB_OK | MB_ICONINFORMATION);
+  OnModal([&](QWidget*) {
+    EXPECT_EQ(CtlGetText(gFormSiswaIdEdit), id);
+    EXPECT_EQ(CtlGetText(gFormSiswaNamaEdit), "PANJANG");
+    CtlSetText(gFormSiswaNamaEdit, "PANJANG BARU");
+    fintest::Click(gFormSiswaSaveButton);
+  });
+  TbClickButton(gForm2Toolbar, gForm2EditButtonId);
+  VerifySeams();
+  EXPECT_EQ(nameOf(id), (Rows{{"PANJANG BARU"}}));
+  EXPECT_EQ(nameOf(cut), (Rows{{"PENDEK"}}));
+
+  // Delete: the ticked student goes, the one named by the beginning of his id stays.
+  LvSetCheck(gForm2List, longRow(), 1);
+  ExpectMsgBox(kDeleteQuestion, "Confirm Delete", IDYES, MB_YESNO | MB_ICONQUESTION);
+  TbClickButton(gForm2Toolbar, gForm2DeleteButtonId);
+  VerifySeams();
+  EXPECT_EQ(nameOf(id), Rows{});
+  EXPECT_EQ(nameOf(cut), (Rows{{"PENDEK"}}));
+}
+
 }  // namespace

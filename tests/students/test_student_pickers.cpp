@@ -612,4 +612,33 @@ TEST(StudentPickerSql, ValuesAreQuoted) {
             "Order By siswakelas.Idsiswa DESC");
 }
 
+// A student id is typed without a limit, so it can be longer than a list cell gives back (259 bytes): the picker hands
+// such a student over whole, never the id of the student whose id is the cut text.
+TEST_F(StudentPickerTest, SisipHandsOverAnIdLongerThanACellWhole) {
+  const std::string id(300, '7'), cut(259, '7');
+  fintest::Exec(gDb, "INSERT INTO siswa (Id, Nama, Status) VALUES ('" + id + "', 'PANJANG', 'Aktif'), ('" + cut +
+                         "', 'PENDEK', 'Aktif');"
+                         "INSERT INTO siswakelas (Kode, IdSiswa, Kelas, Kategori, Tapel) VALUES"
+                         " ('k1', '" + id + "', 'VII A', '01', '2024/2025'), ('k2', '" + cut +
+                         "', 'VII A', '01', '2024/2025');");
+  for (const PickerCase& p : Pickers()) {
+    SCOPED_TRACE(p.name);
+    gLoaderCalls.clear();
+    ExpectMsgBox(kHint, "Info", IDOK, MB_OK);
+    Run(p, [&] {
+      TvSelectItem(*p.tree, Child(*p.tree, "VII A"));
+      int row = -1;
+      for (int r = 0; r < LvGetItemCount(*p.list); ++r)
+        if (LvGetItemText(*p.list, r, 1) == "PANJANG") row = r;
+      ASSERT_GE(row, 0);
+      ASSERT_EQ(LvGetItemText(*p.list, row, 0), cut);
+      ClickRow(*p.list, row);
+      Click(*p.sisip);
+    });
+    EXPECT_EQ(CtlGetText(gCallerEdit), id);
+    ASSERT_EQ(gLoaderCalls.size(), 1u);
+    EXPECT_EQ(gLoaderCalls[0].editText, id);
+  }
+}
+
 }  // namespace

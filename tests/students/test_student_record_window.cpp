@@ -587,6 +587,30 @@ TEST_F(StudentRecordTest, AnEditKeepsTextsLongerThanAListCellWhole) {
             (Rows{{nama, "P", tmpLahir, alamat, ket}}));
 }
 
+// A student added with an id longer than a list cell gives back (259 bytes) is listed at once; an edit of that row,
+// before any reload, opens the student himself, and the student whose id is the cut text keeps his name.
+TEST_F(StudentRecordTest, AStudentAddedWithAnIdLongerThanAListCellIsEditedAsHimself) {
+  const std::string id(300, 'z'), cut(259, 'z');
+  fintest::Exec(gDb, "INSERT INTO siswa (Id, Nama, Status) VALUES ('" + cut + "', 'PENDEK', 'Aktif')");
+  RunAdd([&] {
+    Fill(id, "panjang");
+    ExpectMsgBox(kSaved, kEntry, IDOK, kInfo);
+    Click(gFormSiswaSaveButton);
+  });
+  const int row = LvGetItemCount(gForm2List) - 1;
+  ASSERT_EQ(LvGetItemText(gForm2List, row, 0), cut);   // the list cell gives it cut
+  fintest::ClickListRow(gForm2List, row);
+  RunEdit([&] {
+    EXPECT_EQ(CtlGetText(gFormSiswaIdEdit), id);
+    EXPECT_EQ(CtlGetText(gFormSiswaNamaEdit), "PANJANG");
+    CtlSetText(gFormSiswaNamaEdit, "PANJANG BARU");
+    ExpectMsgBox("Data Siswa berhasil dirubah..", "Edit Data..", IDOK, kInfo);
+    Click(gFormSiswaSaveButton);
+  });
+  EXPECT_EQ(Query("SELECT length(Id), Nama FROM siswa WHERE Id LIKE 'zzz%' ORDER BY length(Id)"),
+            (Rows{{"259", "PENDEK"}, {"300", "PANJANG BARU"}}));
+}
+
 // An edit of a student that another program deleted after the window opened changes nothing and says so: no
 // "berhasil dirubah", and the list row stays as it was.
 TEST_F(StudentRecordTest, AnEditOfAStudentAnotherProgramDeletedSaysNothingWasChanged) {
