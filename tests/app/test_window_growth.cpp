@@ -8,7 +8,6 @@
 #include <QMdiSubWindow>
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <functional>
 #include <ostream>
 #include <set>
@@ -382,12 +381,14 @@ INSTANTIATE_TEST_SUITE_P(EveryResizableWindow, WindowGrowthTest, ::testing::Valu
                          [](const ::testing::TestParamInfo<GrowingWindow>& info) { return info.param.name; });
 
 // ----- every MDI list window in the main window of a desktop of 1366 x 768 and of 1024 x 768 ----------------------
-// The main window's frame as large as the screen; its MDI client is what the menu, the toolbar's rebar and the status
-// bar leave of it. Each list window, opened as the operator opens it, lies maximised there (as it opens) and at its
-// design size (as the operator restores it) with its list wholly inside its client area, and no other control
-// outside it either.
+// The main window maximised on such a desktop (openbox's title bar above it) has an MDI client of 1366 x 641 and of
+// 1024 x 641, what its menu, its toolbar's rebar and its status bar leave (DesktopTest1366 says so on the desktop):
+// the main window is given the frame that leaves it that MDI client. Each list window, opened as the operator opens
+// it, lies maximised there (as it opens), at its design size (as the operator restores it) and resized smaller and
+// larger with its list wholly inside its client area, and no other control outside it either.
 struct Desktop {
-  int width, height;
+  int width, height;          // the screen
+  int mdiWidth, mdiHeight;    // the main window's MDI client there
 };
 class MdiListWindowTest : public GrowthFixture, public ::testing::WithParamInterface<Desktop> {};
 
@@ -403,7 +404,7 @@ std::string Rect(const WinRect& r) {
          std::to_string(r.bottom);
 }
 
-TEST_P(MdiListWindowTest, EachListEndsInsideItsWindowAtItsDesignSizeAndMaximised) {
+TEST_P(MdiListWindowTest, EachListEndsInsideItsWindowAtItsDesignSizeMaximisedAndResized) {
   const Desktop desktop = GetParam();
   auto menu = [](int id) { return [id] { MDIFORM1_OnCommand(gMainWindow, 0, 0, id); }; };
   const std::vector<std::pair<const char*, std::function<void()>>> windows = {
@@ -432,14 +433,14 @@ TEST_P(MdiListWindowTest, EachListEndsInsideItsWindowAtItsDesignSizeAndMaximised
     struct Close {
       ~Close() { WinSendMessage(gMainWindow, WM_CLOSE, 0, 0); }
     } close;
-    // The main window as large as the screen.
+    // The main window with the MDI client it has on the desktop.
     WinShowWindow(gMainWindow, SW_RESTORE);
     WinSetWindowPos(gMainWindow, 0, 0, 0, desktop.width, desktop.height, SWP_NOZORDER);
-    ASSERT_EQ(WinGetWindowRect(gMainWindow).width(), desktop.width);
-    ASSERT_EQ(WinGetWindowRect(gMainWindow).height(), desktop.height);
+    const WinRect screenSized = WinGetClientRect(gMdiClient);
+    WinSetWindowPos(gMainWindow, 0, 0, 0, desktop.width + desktop.mdiWidth - screenSized.width(),
+                    desktop.height + desktop.mdiHeight - screenSized.height(), SWP_NOZORDER);
     const WinRect area = WinGetClientRect(gMdiClient);
-    std::printf("the MDI client of a main window of %d x %d: %d x %d\n", desktop.width, desktop.height,
-                area.width(), area.height());
+    ASSERT_EQ(std::vector<int>({area.width(), area.height()}), std::vector<int>({desktop.mdiWidth, desktop.mdiHeight}));
     for (const auto& [name, open] : windows) {
       SCOPED_TRACE(name);
       open();
@@ -457,6 +458,12 @@ TEST_P(MdiListWindowTest, EachListEndsInsideItsWindowAtItsDesignSizeAndMaximised
       inside("maximised");
       WinShowWindow(window, SW_RESTORE);
       inside("at its design size");
+      const WinRect design = WinGetWindowRect(window);
+      for (const auto& [width, height] : {std::pair{640, 360}, std::pair{900, 700}, std::pair{1300, 500}}) {
+        WinSetWindowPos(window, 0, 0, 0, width, height, SWP_NOMOVE | SWP_NOZORDER);
+        inside(("resized to " + std::to_string(width) + " x " + std::to_string(height)).c_str());
+      }
+      WinSetWindowPos(window, 0, 0, 0, design.width(), design.height(), SWP_NOMOVE | SWP_NOZORDER);
       WinShowWindow(window, SW_SHOWMAXIMIZED);
       EXPECT_EQ(fintest::OpeningFaults(window), std::vector<std::string>{});
       WinDestroyWindow(window);
@@ -468,7 +475,7 @@ TEST_P(MdiListWindowTest, EachListEndsInsideItsWindowAtItsDesignSizeAndMaximised
 }
 
 INSTANTIATE_TEST_SUITE_P(MainWindowOfADesktop, MdiListWindowTest,
-                         ::testing::Values(Desktop{1366, 768}, Desktop{1024, 768}),
+                         ::testing::Values(Desktop{1366, 768, 1366, 641}, Desktop{1024, 768, 1024, 641}),
                          [](const ::testing::TestParamInfo<Desktop>& info) {
                            return std::to_string(info.param.width) + "x" + std::to_string(info.param.height);
                          });
