@@ -280,6 +280,11 @@ void FORM6_CreateControls(Hwnd form) {
   gForm6List = FrmAddControl(form, "SysListView32", "", WS_CHILD | WS_VISIBLE | WS_TABSTOP | LVS_REPORT |
                              LVS_SHOWSELALWAYS, WS_EX_CLIENTEDGE, 5, 78, 1000, 476, gForm6ListId,
                              FORM6_CtlSubclassProc, kFont, "FL,FT,S,S");
+  // The list fills the client area below the class and search row, 5 units in from its edges; its resize rule keeps
+  // it so.
+  const WinRect client = WinGetClientRect(form);
+  WinMoveWindow(gForm6List, FrmScaleX(5), FrmScaleY(78), client.width() - 2 * FrmScaleX(5),
+                client.height() - FrmScaleY(78) - FrmScaleY(5), false);
   LvSetExtendedStyle(gForm6List, LVS_EX_FULLROWSELECT | LVS_EX_GRIDLINES);
   LvSetColors(gForm6List, -1, static_cast<int>(WinRgb(255, 255, 255)));
   CtlSetFocus(gForm6KelasCombo);

@@ -88,6 +88,10 @@ void FORM20_CreateControls(Hwnd form) {
   gForm20QuestionLabel = FrmAddControl(form, "Static", kQuestion, WS_CHILD | WS_VISIBLE | SS_LEFT, 0, 0, 0, 500, 18,
                                        gForm20QuestionLabelId, FORM20_CtlSubclassProc, kLabelFont, "",
                                        FrmColors::TextOnRgb(WinRgb(255, 0, 0)));
+  // The question is a red band across the top, 500 units wide in a window 489 wide: it ends at the window's edge.
+  const int clientWidth = WinGetClientRect(form).width();
+  if (CtlGetWidth(gForm20QuestionLabel) > clientWidth)
+    WinMoveWindow(gForm20QuestionLabel, 0, 0, clientWidth, CtlGetHeight(gForm20QuestionLabel), false);
   gForm20WarningLabel = FrmAddControl(form, "Static", kWarning, WS_CHILD | WS_VISIBLE | SS_LEFT, 0, 0, 16, 480, 45,
                                       gForm20WarningLabelId, FORM20_CtlSubclassProc, kLabelFont, "",
                                       FrmColors::TextOnRgb(WinRgb(255, 255, 128)));

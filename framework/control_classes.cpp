@@ -1002,7 +1002,18 @@ FinToolBar::FinToolBar(QWidget* parent, std::uint32_t style) : QToolBar(parent),
   setMovable(false);
   setFloatable(false);
   setIconSize(QSize(16, 16));
-  setToolButtonStyle((style & TBSTYLE_LIST) ? Qt::ToolButtonTextBesideIcon : Qt::ToolButtonTextUnderIcon);
+  fitTextPlace();
+}
+
+void FinToolBar::fitTextPlace() {
+  // The buttons' texts stand under their icons, or beside them in a list toolbar; a toolbar none of whose buttons
+  // has a text keeps no room for one, and its buttons are as high as their icons need.
+  bool text = false;
+  for (QAction* a : actions())
+    if (!a->isSeparator() && !a->text().isEmpty()) text = true;
+  setToolButtonStyle(!text                     ? Qt::ToolButtonIconOnly
+                     : (tbStyle & TBSTYLE_LIST) ? Qt::ToolButtonTextBesideIcon
+                                                : Qt::ToolButtonTextUnderIcon);
 }
 
 void FinToolBar::dock() {

@@ -195,6 +195,7 @@ class FinToolBar : public QToolBar {
   std::uint32_t tbStyle = 0;
   void dock();   // top of the parent, full width (unless CCS_NOPARENTALIGN / CCS_NORESIZE)
   void evenWidths();
+  void fitTextPlace();   // a place for the buttons' texts only when a button has one
 };
 class FinReBar : public QWidget {
  public:

@@ -699,6 +699,7 @@ int TbAddButton(Hwnd h, int id, const QIcon& icon, const std::string& text, cons
     w->setFocusPolicy(Qt::NoFocus);
     w->setProperty("fin_button_id", id);
   }
+  tb->fitTextPlace();
   tb->evenWidths();
   tb->dock();
   return 1;

@@ -128,7 +128,8 @@ TEST_F(DataResetWindowTest, ControlsAsDesigned) {
             {gForm20Check[3], 1003, "Button", "Data Akun Pembayaran", 208, 72, 150, 33, nine},
             {gForm20Check[4], 1004, "Button", "Data Detail Akun Pembayaran", 208, 104, 200, 33, nine},
             {gForm20Check[5], 1005, "Button", "Data Transaksi", 208, 139, 150, 33, nine},
-            {gForm20QuestionLabel, 1006, "Static", "Apakah anda yakin akan reset data?", 0, 0, 500, 18, ten},
+            // 500 units wide, a band that ends at the edge of the 489-unit window
+            {gForm20QuestionLabel, 1006, "Static", "Apakah anda yakin akan reset data?", 0, 0, 489, 18, ten},
             {gForm20WarningLabel, 1007, "Static",
              "PERINGATAN, RESET DATA DAPAT MENGAKIBATKAN HILANGNYA ARSIP PENTING MENGENAI INFORMASI REKAMAN "
              "DATABASE..",

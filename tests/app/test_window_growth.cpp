@@ -84,12 +84,13 @@ struct GrowingWindow {
   std::function<void(WindowGrowthTest&)> open;
 };
 
-class WindowGrowthTest : public fintest::SeamsTest, public ::testing::WithParamInterface<GrowingWindow> {
+// The school's file, an MDI client of 1300 x 850 and a status bar standing in for the main window's.
+class GrowthFixture : public fintest::SeamsTest {
  public:
   using SeamsTest::ExpectMsgBox;
   using SeamsTest::OnModal;
 
-  WindowGrowthTest() {
+  GrowthFixture() {
     gDbPath = WorkFile("keuangan.db3");
     gDb = fintest::CreateDatabase(gDbPath);
     gTapel = "2024/2025";
@@ -140,7 +141,7 @@ class WindowGrowthTest : public fintest::SeamsTest, public ::testing::WithParamI
     SbSetText(gStatusBar, 1, "ketua", 0);
     SbSetText(gStatusBar, 5, "10:15:30", 0);
   }
-  ~WindowGrowthTest() override {
+  ~GrowthFixture() override {
     // Every form still there: the MDI children first, then the windows of the desktop.
     std::vector<Hwnd> forms;
     for (QMdiSubWindow* sub : area_->subWindowList()) forms.push_back(WinHandleOfWidget(sub));
@@ -159,9 +160,17 @@ class WindowGrowthTest : public fintest::SeamsTest, public ::testing::WithParamI
     gDb = nullptr;
   }
 
-  // Grows the form by 300 x 200 and then to 1366 x 768, each from its normal size; what went wrong is kept.
+  QMdiArea* area_ = nullptr;
+  QWidget* statusHost_ = nullptr;
+};
+
+class WindowGrowthTest : public GrowthFixture, public ::testing::WithParamInterface<GrowingWindow> {
+ public:
+  // Judges the form as it opens (at its design size and maximised), then grows it by 300 x 200 and to 1366 x 768,
+  // each from its normal size; what went wrong is kept.
   void Check(Hwnd form) {
     checked_.push_back(WinGetClassName(form));
+    for (std::string& line : fintest::OpeningFaults(form)) found_.insert(std::move(line));
     for (std::string& line : fintest::GrowthFaults(form, 300, 200)) found_.insert(std::move(line));
     for (std::string& line : fintest::GrowthFaultsAt(form, 1366, 768)) found_.insert(std::move(line));
   }
@@ -196,8 +205,6 @@ class WindowGrowthTest : public fintest::SeamsTest, public ::testing::WithParamI
 
   std::vector<std::string> checked_;   // the classes of the forms grown
   std::set<std::string> found_;
-  QMdiArea* area_ = nullptr;
-  QWidget* statusHost_ = nullptr;
 };
 
 using T = WindowGrowthTest;
@@ -373,14 +380,115 @@ TEST_P(WindowGrowthTest, NoControlComesUnderAnotherOrOutTheWindow) {
 INSTANTIATE_TEST_SUITE_P(EveryResizableWindow, WindowGrowthTest, ::testing::ValuesIn(Windows()),
                          [](const ::testing::TestParamInfo<GrowingWindow>& info) { return info.param.name; });
 
+// ----- every MDI list window in the main window of a desktop of 1366 x 768 and of 1024 x 768 ----------------------
+// The main window maximised on such a desktop (openbox's title bar above it) has an MDI client of 1366 x 641 and of
+// 1024 x 641, what its menu, its toolbar's rebar and its status bar leave (DesktopTest1366 says so on the desktop):
+// the main window is given the frame that leaves it that MDI client. Each list window, opened as the operator opens
+// it, lies maximised there (as it opens), at its design size (as the operator restores it) and resized smaller and
+// larger with its list wholly inside its client area, and no other control outside it either.
+struct Desktop {
+  int width, height;          // the screen
+  int mdiWidth, mdiHeight;    // the main window's MDI client there
+};
+class MdiListWindowTest : public GrowthFixture, public ::testing::WithParamInterface<Desktop> {};
+
+// The list of a list window: its one list view.
+Hwnd ListOf(Hwnd window) {
+  for (Hwnd c : WinChildWindows(window))
+    if (WinGetClassName(c) == "SysListView32" && FrmGetFormOf(c) == window) return c;
+  return 0;
+}
+
+std::string Rect(const WinRect& r) {
+  return std::to_string(r.left) + "," + std::to_string(r.top) + " - " + std::to_string(r.right) + "," +
+         std::to_string(r.bottom);
+}
+
+TEST_P(MdiListWindowTest, EachListEndsInsideItsWindowAtItsDesignSizeMaximisedAndResized) {
+  const Desktop desktop = GetParam();
+  auto menu = [](int id) { return [id] { MDIFORM1_OnCommand(gMainWindow, 0, 0, id); }; };
+  const std::vector<std::pair<const char*, std::function<void()>>> windows = {
+      {"FORM2", menu(IDM_DATA_SISWA)},
+      {"FORM5", menu(IDM_DATA_REKENING)},
+      {"FORM4", [] { FORM4_Show(gMdiClient, 1, 0); }},
+      {"FORM6", menu(IDM_DATA_AKUN_PEMBAYARAN)},
+      {"FORM7", menu(IDM_DATA_USER)},
+      {"FORM13", menu(IDM_PEMBAYARAN)},
+      {"FORM14", menu(IDM_TABUNGAN)},
+      {"FORM15", menu(IDM_JURNAL_KAS)},
+      {"FORM15", menu(IDM_JURNAL_BANK)},
+      {"FORM8", menu(IDM_LAP_KEUANGAN)},
+      {"FORM10", menu(IDM_LAP_PEMBAYARAN)},
+      {"FORM11", menu(IDM_LAP_TUNGGAKAN)},
+      {"FORM19", [] { FORM19_Show(gMdiClient, 1, 0); }},
+  };
+  int checked = 0;
+  OnModal([](QWidget*) {
+    CtlSetText(gFormLoginUserEdit, "ketua");
+    CtlSetText(gFormLoginPasswordEdit, "5927");
+    fintest::Click(gFormLoginLoginButton);
+  });
+  ExpectMsgBox(AppLoginWelcomeText("ketua"), "Login User..");
+  OnModal([&](QWidget*) {
+    struct Close {
+      ~Close() { WinSendMessage(gMainWindow, WM_CLOSE, 0, 0); }
+    } close;
+    // The main window with the MDI client it has on the desktop.
+    WinShowWindow(gMainWindow, SW_RESTORE);
+    WinSetWindowPos(gMainWindow, 0, 0, 0, desktop.width, desktop.height, SWP_NOZORDER);
+    const WinRect screenSized = WinGetClientRect(gMdiClient);
+    WinSetWindowPos(gMainWindow, 0, 0, 0, desktop.width + desktop.mdiWidth - screenSized.width(),
+                    desktop.height + desktop.mdiHeight - screenSized.height(), SWP_NOZORDER);
+    const WinRect area = WinGetClientRect(gMdiClient);
+    ASSERT_EQ(std::vector<int>({area.width(), area.height()}), std::vector<int>({desktop.mdiWidth, desktop.mdiHeight}));
+    for (const auto& [name, open] : windows) {
+      SCOPED_TRACE(name);
+      open();
+      const Hwnd window = WinMdiActiveChild(gMdiClient);
+      ASSERT_EQ(WinGetClassName(window), std::string("FORM_FINANCE_") + name + "_CLASS");
+      EXPECT_TRUE(WinIsZoomed(window));
+      const Hwnd list = ListOf(window);
+      ASSERT_NE(list, 0);
+      auto inside = [&](const char* when) {
+        const WinRect client = WinGetClientRect(window), r = WinGetWindowRect(list);
+        EXPECT_TRUE(r.left >= 0 && r.top >= 0 && r.right <= client.right && r.bottom <= client.bottom)
+            << when << ": the list at " << Rect(r) << " in a client area of " << client.width() << " x "
+            << client.height();
+      };
+      inside("maximised");
+      WinShowWindow(window, SW_RESTORE);
+      inside("at its design size");
+      const WinRect design = WinGetWindowRect(window);
+      for (const auto& [width, height] : {std::pair{640, 360}, std::pair{900, 700}, std::pair{1300, 500}}) {
+        WinSetWindowPos(window, 0, 0, 0, width, height, SWP_NOMOVE | SWP_NOZORDER);
+        inside(("resized to " + std::to_string(width) + " x " + std::to_string(height)).c_str());
+      }
+      WinSetWindowPos(window, 0, 0, 0, design.width(), design.height(), SWP_NOMOVE | SWP_NOZORDER);
+      WinShowWindow(window, SW_SHOWMAXIMIZED);
+      EXPECT_EQ(fintest::OpeningFaults(window), std::vector<std::string>{});
+      WinDestroyWindow(window);
+      ++checked;
+    }
+  });
+  MDIFORM1_Show(0, 1, 0);
+  EXPECT_EQ(checked, static_cast<int>(windows.size()));
+}
+
+INSTANTIATE_TEST_SUITE_P(MainWindowOfADesktop, MdiListWindowTest,
+                         ::testing::Values(Desktop{1366, 768, 1366, 641}, Desktop{1024, 768, 1024, 641}),
+                         [](const ::testing::TestParamInfo<Desktop>& info) {
+                           return std::to_string(info.param.width) + "x" + std::to_string(info.param.height);
+                         });
+
 // ----- the check itself, on a form made for it: a list over a button, a group box with an edit in it ---------------
 Hwnd gProbeWindow = 0;
 std::string gProbeRules[3];   // the list's, the group box's and the edit's
+int gProbeListHeight = 150;
 LResult ProbeWndProc(Hwnd h, unsigned m, WParam w, LParam l);
 LResult ProbeControlProc(Hwnd h, unsigned m, WParam w, LParam l) { return FrmControlMessage(h, m, w, l); }
 void ProbeControls(Hwnd form) {
-  FrmAddControl(form, "SysListView32", "", WS_CHILD | WS_VISIBLE | LVS_REPORT, WS_EX_CLIENTEDGE, 10, 10, 200, 150,
-                1000, ProbeControlProc, "", gProbeRules[0]);
+  FrmAddControl(form, "SysListView32", "", WS_CHILD | WS_VISIBLE | LVS_REPORT, WS_EX_CLIENTEDGE, 10, 10, 200,
+                gProbeListHeight, 1000, ProbeControlProc, "", gProbeRules[0]);
   FrmAddControl(form, "Button", "Tutup", WS_CHILD | WS_VISIBLE | BS_PUSHBUTTON, 0, 10, 170, 80, 24, 1001,
                 ProbeControlProc, "");
   FrmAddControl(form, "Button", "Siswa", WS_CHILD | WS_VISIBLE | BS_GROUPBOX, 0, 230, 10, 150, 100, 1002,
@@ -401,11 +509,31 @@ LResult ProbeWndProc(Hwnd h, unsigned m, WParam w, LParam l) {
   if (FrmFormMessage(gProbe, h, m, w, l, &r)) return r;
   return WinDefWindowProc(h, m, w, l);
 }
+// The same controls in an MDI child, a little higher for its title bar.
+LResult ProbeChildWndProc(Hwnd h, unsigned m, WParam w, LParam l);
+int gProbeChildId = 1;
+FrmForm gProbeChild = {.name = "GROWTHPROBECHILD",
+                       .wndProc = ProbeChildWndProc,
+                       .window = &gProbeWindow,
+                       .createControls = ProbeControls,
+                       .caption = "Probe",
+                       .style = WS_CHILD | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME | WS_MAXIMIZEBOX,
+                       .width = 400,
+                       .height = 240,
+                       .kind = FRM_MDICHILD,
+                       .mdiId = &gProbeChildId};
+LResult ProbeChildWndProc(Hwnd h, unsigned m, WParam w, LParam l) {
+  LResult r = 0;
+  if (FrmFormMessage(gProbeChild, h, m, w, l, &r)) return r;
+  return WinDefWindowProc(h, m, w, l);
+}
 
 class GrowthFaultsTest : public fintest::SeamsTest {
  protected:
   ~GrowthFaultsTest() override {
     if (IsWindow(gProbeWindow)) WinDestroyWindow(gProbeWindow);
+    gProbeListHeight = 150;
+    for (std::string& rule : gProbeRules) rule.clear();
   }
 };
 
@@ -430,6 +558,42 @@ TEST_F(GrowthFaultsTest, NamesEachControlThatComesUnderAnotherOrOutOfWhereItLay)
     const WinRect after = WinGetWindowRect(gProbeWindow);
     EXPECT_EQ(std::vector<int>({after.width(), after.height()}), std::vector<int>({before.width(), before.height()}));
     WinDestroyWindow(gProbeWindow);
+  }
+}
+
+// As it opens: a list reaching below the window at its design size; in an MDI client smaller than the window, a group
+// box that lies inside the window at its design size and outside it maximised. The window is given back as it was.
+TEST_F(GrowthFaultsTest, NamesEachControlOutsideTheWindowAsItOpensAndMaximised) {
+  gProbeListHeight = 250;
+  FrmShowForm(gProbe, 0, 0, 0);
+  const WinRect before = WinGetWindowRect(gProbeWindow);
+  EXPECT_EQ(fintest::OpeningFaults(gProbeWindow),
+            std::vector<std::string>{"Probe: SysListView32 \"\" lies outside the window as it opens"});
+  const WinRect after = WinGetWindowRect(gProbeWindow);
+  EXPECT_EQ(std::vector<int>({after.left, after.top, after.width(), after.height()}),
+            std::vector<int>({before.left, before.top, before.width(), before.height()}));
+  WinDestroyWindow(gProbeWindow);
+
+  struct Case {
+    int areaWidth, areaHeight;
+    std::vector<std::string> found;
+  } cases[] = {
+      {800, 600, {}},
+      {370, 600, {"Probe: Button \"Siswa\" lies outside the window maximised"}},
+  };
+  for (const Case& c : cases) {
+    gProbeListHeight = 150;
+    QMdiArea area;
+    area.resize(c.areaWidth, c.areaHeight);
+    area.show();
+    const Hwnd client = WinHandle(&area);
+    WinWatchWindow(client);
+    FrmShowForm(gProbeChild, client, 0, 0);
+    ASSERT_TRUE(WinIsZoomed(gProbeWindow));
+    EXPECT_EQ(fintest::OpeningFaults(gProbeWindow), c.found) << c.areaWidth << " x " << c.areaHeight;
+    EXPECT_TRUE(WinIsZoomed(gProbeWindow));
+    WinDestroyWindow(gProbeWindow);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   }
 }
 

@@ -21,8 +21,11 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QProcess>
+#include <QScrollBar>
 #include <QScreen>
 #include <QStandardPaths>
+#include <QStyle>
+#include <QStyleOptionSlider>
 #include <QTableView>
 #include <QThread>
 #include <QWidget>
@@ -810,10 +813,151 @@ TEST_F(DesktopProgramChild, AListNobodyClickedActsOnNoRow) {
   });
 }
 
+// What of a widget the screen can show: its rectangle on the screen, cut by each window it stands in and by the screen.
+QRect VisibleOnScreen(QWidget* w) {
+  QRect shown(w->mapToGlobal(QPoint(0, 0)), w->size());
+  for (QWidget* p = w->parentWidget(); p; p = p->parentWidget())
+    shown &= QRect(p->mapToGlobal(QPoint(0, 0)), p->size());
+  return shown & w->screen()->geometry();
+}
+
+// Where a list's vertical scroll bar has its down arrow, on the screen.
+QRect DownArrowOnScreen(QScrollBar* bar) {
+  QStyleOptionSlider o;
+  o.initFrom(bar);
+  o.subControls = QStyle::SC_All;
+  o.orientation = bar->orientation();
+  o.minimum = bar->minimum();
+  o.maximum = bar->maximum();
+  o.sliderPosition = bar->sliderPosition();
+  o.sliderValue = bar->value();
+  o.singleStep = bar->singleStep();
+  o.pageStep = bar->pageStep();
+  o.upsideDown = bar->invertedAppearance();
+  if (bar->orientation() == Qt::Horizontal) o.state |= QStyle::State_Horizontal;
+  const QRect r = bar->style()->subControlRect(QStyle::CC_ScrollBar, &o, QStyle::SC_ScrollBarAddLine, bar);
+  return QRect(bar->mapToGlobal(r.topLeft()), r.size());
+}
+
+std::string Shown(const QRect& r) {
+  return std::to_string(r.x()) + "," + std::to_string(r.y()) + " " + std::to_string(r.width()) + "x" +
+         std::to_string(r.height());
+}
+
+// What the screen shows, kept as a picture in the folder that FIN_SCREENSHOTS names (nothing without it).
+void KeepScreen(const std::string& name) {
+  const char* folder = std::getenv("FIN_SCREENSHOTS");
+  if (!folder || !*folder) return;
+  QApplication::processEvents();
+  QGuiApplication::primaryScreen()->grabWindow(0).save(QString::fromStdString(std::string(folder) + "/" + name));
+}
+
+// The four lists that reached below their windows, each given more rows than it shows and opened from the menu: the
+// operator clicks its first row and presses End. The last row is highlighted, and the screen shows it whole inside
+// the window, with the down arrow of the list's scroll bar.
+TEST_F(DesktopProgramChild, AListScrolledToItsEndShowsItsLastRowAndItsScrollBarsDownArrow) {
+  ASSERT_EQ(QGuiApplication::platformName(), "xcb");
+  DesktopMouse mouse;
+  ASSERT_TRUE(mouse) << "needs the X library and its test extension (libx11-6, libxtst6)";
+  // 43 fees of VII A, 44 operators beside "ketua", 60 cash journal entries and 60 savings rows in September 2024.
+  std::string rows;
+  for (int i = 2; i <= 43; ++i)
+    rows += "insert into account (Id, Pembayaran, Kelas, Jumlah, Type, Tapel) values ('BR-VIIA2024" +
+            std::string(i < 10 ? "000" : "00") + std::to_string(i) + "','Kegiatan " + std::to_string(i) +
+            "','VII A','100000','Pertahun','2024/2025');";
+  for (int i = 1; i <= 44; ++i)
+    rows += "insert into useradmin (User, Password, Akses) values ('operator" + std::string(i < 10 ? "0" : "") +
+            std::to_string(i) + "','rahasia','111111111111');";
+  for (int i = 1; i <= 60; ++i) {
+    char id[32], text[16], saving[32], day[16];
+    std::snprintf(id, sizeof id, "INC20240902%06d", i);
+    std::snprintf(text, sizeof text, "K%04d", i);
+    std::snprintf(day, sizeof day, "2024-09-%02d", (i + 1) / 2);
+    std::snprintf(saving, sizeof saving, "12202409%02d%06d", (i + 1) / 2, i);
+    rows += std::string("insert into transaksi (Id, Tgl, Ref, Uraian, Masuk, Keluar, Petugas, Sts) values ('") + id +
+            "','2024-09-02','411','" + text + "',10000,0,'ketua','k');";
+    rows += std::string("insert into transaksi (Id, Tgl, Uraian, AcctID, SiswaId, Masuk, Keluar, Petugas, Sts) ") +
+            "values ('" + saving + "','" + day + "','01-Setoran Tunai','Tabungan','12',5000,0,'ketua','t');";
+  }
+  fintest::Exec(gDb, rows);
+  struct List {
+    const char* what;
+    int command;        // the menu command that opens it
+    const char* last;   // a cell of its last row
+    int column;
+    const char* screen;
+  };
+  const std::vector<List> lists = {
+      {"the fee list", IDM_DATA_AKUN_PEMBAYARAN, "Kegiatan 43", 1, "fee-list-scrolled-to-its-end-last-row-in-view.png"},
+      {"the operator list", IDM_DATA_USER, "operator44", 0, "operator-list-scrolled-to-its-end-last-row-in-view.png"},
+      {"the savings list", IDM_TABUNGAN, "1220240930000060", 0,
+       "savings-list-scrolled-to-its-end-last-row-in-view.png"},
+      {"the cash journal", IDM_JURNAL_KAS, "K0060", 3, "journal-list-scrolled-to-its-end-last-row-in-view.png"},
+  };
+  Run([&] {
+    QWidget* frame = WinWidget(gMainWindow)->window();
+    ASSERT_TRUE(Until([&] {
+      return frame->isActiveWindow() && frame->frameGeometry().width() == frame->screen()->availableGeometry().width();
+    })) << "the main window was not maximised";
+    ASSERT_TRUE(mouse.Settle()) << "the window manager does not answer";
+    const WinRect area = WinGetClientRect(gMdiClient);
+    std::printf("the MDI client of the maximised main window: %d x %d\n", area.width(), area.height());
+    for (const List& l : lists) {
+      SCOPED_TRACE(l.what);
+      MDIFORM1_OnCommand(gMainWindow, 0, 0, l.command);
+      const Hwnd window = WinMdiActiveChild(gMdiClient);
+      struct Close {
+        Hwnd window;
+        ~Close() { WinDestroyWindow(window); }
+      } close{window};
+      ASSERT_TRUE(WinIsZoomed(window)) << "not opened maximised";
+      Hwnd list = 0;
+      for (Hwnd c : WinChildWindows(window))
+        if (WinGetClassName(c) == "SysListView32") list = c;
+      auto* view = dynamic_cast<QTableView*>(WinWidget(list));
+      ASSERT_NE(view, nullptr);
+      const int last = LvGetItemCount(list) - 1;
+      ASSERT_GT(last, 30) << "too few rows";
+      EXPECT_EQ(LvGetItemText(list, last, l.column), l.last);
+      ASSERT_TRUE(Until([&] { return view->isVisible() && !VisibleOnScreen(view->viewport()).isEmpty(); }))
+          << "the list never showed";
+      // The operator clicks the first row and presses End.
+      const QRect first = view->visualRect(view->model()->index(0, 0));
+      mouse.Click(view->viewport()->mapToGlobal(first.center()));
+      ASSERT_TRUE(mouse.Settle()) << "the window manager does not answer";
+      ASSERT_TRUE(Until([&] { return LvGetSelectionMark(list) == 0 && view->hasFocus(); }))
+          << "the first row was not clicked";
+      QTest::keyClick(view, Qt::Key_End);
+      ASSERT_TRUE(Until([&] { return LvGetSelectionMark(list) == last; })) << "End did not reach the last row";
+      QScrollBar* bar = view->verticalScrollBar();
+      ASSERT_TRUE(bar->isVisible()) << "the list shows no scroll bar";
+      EXPECT_EQ(bar->value(), bar->maximum()) << "not scrolled to its end";
+      // On the screen: the last row whole inside the window's client area, and the scroll bar's down arrow.
+      QWidget* client = WinClientWidget(window);
+      const QRect row = QRect(view->viewport()->mapToGlobal(QPoint(0, 0)), view->viewport()->size()) &
+                        QRect(view->viewport()->mapToGlobal(view->visualRect(view->model()->index(last, 0)).topLeft()),
+                              QSize(view->viewport()->width(), view->rowHeight(last)));
+      const QRect arrow = DownArrowOnScreen(bar);
+      EXPECT_TRUE(VisibleOnScreen(client).contains(row))
+          << "the last row at " << Shown(row) << ", the window shows " << Shown(VisibleOnScreen(client));
+      EXPECT_EQ(row.height(), view->rowHeight(last)) << "the last row is cut by the list";
+      EXPECT_TRUE(VisibleOnScreen(client).contains(arrow))
+          << "the down arrow at " << Shown(arrow) << ", the window shows " << Shown(VisibleOnScreen(client));
+      EXPECT_TRUE(Until([&] {
+        return QApplication::widgetAt(row.center()) == view->viewport() &&
+               QApplication::widgetAt(arrow.center()) == bar;
+      })) << "the screen does not show the last row and the down arrow where they stand";
+      KeepScreen(l.screen);
+    }
+  });
+}
+
 // ----- the desktop -----------------------------------------------------------------------------------------------
 
 class DesktopTest : public ::testing::Test {
  protected:
+  // The screen of the virtual X server: width x height x depth.
+  virtual QString Screen() const { return "1280x1024x24"; }
   void SetUp() override {
     if (IsChild()) GTEST_SKIP() << "already on the virtual desktop";
     const QString xvfb = QStandardPaths::findExecutable("Xvfb");
@@ -824,7 +968,7 @@ class DesktopTest : public ::testing::Test {
       if (std::getenv("CI")) FAIL() << why;
       GTEST_SKIP() << why;
     }
-    server_.start(xvfb, {"-displayfd", "1", "-screen", "0", "1280x1024x24", "-nolisten", "tcp"});
+    server_.start(xvfb, {"-displayfd", "1", "-screen", "0", Screen(), "-nolisten", "tcp"});
     ASSERT_TRUE(server_.waitForStarted(20000));
     std::string number;
     while (number.find('\n') == std::string::npos && server_.waitForReadyRead(20000))
@@ -950,6 +1094,18 @@ TEST_F(DesktopTest, AListNobodyClickedActsOnNoRow) {
 TEST_F(DesktopTest, TheArrearsWindowShowsItsHeading) {
   ExpectChildPasses([&](std::string* out) {
     return RunChild("DesktopArrearsChild.TheArrearsHeadingIsOnTheScreen", out);
+  });
+}
+
+// A desktop as small as the clerks' own.
+class DesktopTest1366 : public DesktopTest {
+ protected:
+  QString Screen() const override { return "1366x768x24"; }
+};
+
+TEST_F(DesktopTest1366, AListScrolledToItsEndShowsItsLastRowAndItsScrollBarsDownArrow) {
+  ExpectChildPasses([&](std::string* out) {
+    return RunChild("DesktopProgramChild.AListScrolledToItsEndShowsItsLastRowAndItsScrollBarsDownArrow", out);
   });
 }
 

@@ -3,8 +3,10 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDateTimeEdit>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPixmap>
 #include <QHeaderView>
 #include <QTableView>
 #include <QTest>
@@ -447,6 +449,37 @@ TEST_F(Controls, ToolbarButtonClickReachesTheFormAsCommand) {
   EXPECT_EQ(gHeard[0].from, tb);
   EXPECT_EQ(TbClickButton(tb, 5101), 1);
   EXPECT_EQ(gHeard.back().id, 5101);
+}
+
+// A toolbar keeps a line for its buttons' texts only when a button has one: a toolbar of icons alone is as high with
+// the texts' place under its icons as beside them, and so is the rebar that holds it; a text under the icons adds a
+// line.
+TEST_F(Controls, AToolbarOfIconsKeepsNoLineForTexts) {
+  QPixmap icon(24, 24);
+  icon.fill(Qt::darkGreen);
+  struct Made {
+    int toolbar, rebar;
+  };
+  int id = 5000;
+  auto make = [&](std::uint32_t style, const std::vector<std::string>& texts) {
+    Hwnd rb = Make("ReBarWindow32", RBS_AUTOSIZE | RBS_TOOLTIPS, id++, "", 600, 30);
+    Hwnd tb = WinCreateWindow(0, "ToolbarWindow32", "",
+                              WS_CHILD | WS_VISIBLE | TBSTYLE_FLAT | TBSTYLE_TOOLTIPS | CCS_NORESIZE |
+                                  CCS_NOPARENTALIGN | style,
+                              0, 0, 0, 0, rb, id++, 0);
+    TbSetIconSize(tb, 24, 24);
+    for (const std::string& text : texts) TbAddButton(tb, id++, QIcon(icon), text, "Tambah");
+    TbAutoSize(tb);
+    RbInsertBand(rb, tb, CtlGetHeight(tb), 250);
+    return Made{CtlGetHeight(tb), CtlGetHeight(rb)};
+  };
+  const Made under = make(0, {"", "", ""});
+  const Made beside = make(TBSTYLE_LIST, {"", "", ""});
+  const Made withText = make(0, {"", "Simpan", ""});
+  EXPECT_EQ(under.toolbar, beside.toolbar);
+  EXPECT_EQ(under.rebar, beside.rebar);
+  EXPECT_GE(withText.toolbar, under.toolbar + QFontMetrics(WinWidget(form)->font()).height());
+  EXPECT_GT(withText.rebar, under.rebar);
 }
 
 // ---- List views ------------------------------------------------------------------------------------------------

@@ -97,7 +97,31 @@ std::vector<std::string> Grow(Hwnd form, const std::function<void(int*, int*)>& 
   return found;
 }
 
+// The visible controls of `form` that do not lie wholly inside their parent's client area; `when` ends each line.
+void Outside(Hwnd form, const std::string& when, std::vector<std::string>* found) {
+  const std::string caption = WinGetWindowText(form) + ": ";
+  for (const Control& c : Controls(form))
+    if (!Inside(c.r, c.area))
+      found->push_back(caption + Name(c.h) + " lies outside " + (c.parent == form ? "the window" : Name(c.parent)) +
+                       " " + when);
+}
+
 }  // namespace
+
+std::vector<std::string> OpeningFaults(Hwnd form) {
+  if (!IsWindow(form)) return {"no window to judge"};
+  const bool maximised = WinIsZoomed(form);
+  const bool maximises = maximised || WinKindOf(form) == WIN_MDI_CHILD || WinKindOf(form) == WIN_MDI_FRAME;
+  std::vector<std::string> found;
+  if (maximised) WinShowWindow(form, SW_RESTORE);
+  Outside(form, "as it opens", &found);
+  if (maximises) {
+    WinShowWindow(form, SW_SHOWMAXIMIZED);
+    Outside(form, "maximised", &found);
+    if (!maximised) WinShowWindow(form, SW_RESTORE);
+  }
+  return found;
+}
 
 std::vector<std::string> GrowthFaults(Hwnd form, int dx, int dy) {
   return Grow(form, [dx, dy](int* w, int* h) {
