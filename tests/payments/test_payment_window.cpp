@@ -172,6 +172,29 @@ TEST_F(PaymentWindow, RunsModalOverItsOwnerUntilClosed) {
   EXPECT_EQ(gFormBayarLoadStudentHook, nullptr);
 }
 
+// Each opening builds the window's own menu bar; each closing takes it away again, drop-down and items with it.
+TEST_F(PaymentWindow, OpenedAndClosedManyTimesLeavesTheMenuTableAsItWas) {
+  const int before = WinMenuCount();
+  std::vector<HMenu> menus;
+  for (int i = 0; i < 5; ++i) {
+    SCOPED_TRACE(i);
+    const Hwnd form = Open();
+    ASSERT_TRUE(IsWindow(form));
+    const HMenu bar = WinGetMenu(form);
+    ASSERT_NE(bar, 0);
+    ASSERT_EQ(WinGetMenuItemCount(WinGetSubMenu(bar, 0)), 6);
+    menus.push_back(bar);
+    menus.push_back(WinGetSubMenu(bar, 0));
+    EXPECT_EQ(WinMenuCount(), before + 2);
+    // The cashier closes it with the window's close button.
+    WinSendMessage(form, WM_SYSCOMMAND, SC_CLOSE, 0);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_EQ(gFormBayarWindow, 0);
+    EXPECT_EQ(WinMenuCount(), before);
+  }
+  for (HMenu m : menus) EXPECT_EQ(WinGetMenuItemCount(m), -1);
+}
+
 // ------------------------------------------------------------------------------------------------------------------
 TEST_F(PaymentWindow, TypingTheIdLoadsTheStudentAtEveryKeystroke) {
   std::filesystem::create_directories(WorkFile("image"));
