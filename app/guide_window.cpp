@@ -188,23 +188,16 @@ void FORM24_CreateControls(Hwnd form) {
 }
 
 LResult FORM24_OnLoad(Hwnd, std::intptr_t) {
+  // Every label shows its count as it is; what is missing is marked besides.
   const Form24Counts c = FORM24_TakeCounts();
-  if (c.siswa.missing()) {
-    CtlSetText(gForm24SiswaCountLabel, FORM24_CountText("Keterangan:", c.siswa.count));
-    Highlight(gForm24SiswaInfoLabel);
-  }
-  if (c.siswaKelas.missing()) {
-    CtlSetText(gForm24KelasCountLabel, FORM24_CountText("Siswa Kelas:", c.siswaKelas.count));
-    CtlEnable(gForm24KenaikanButton);   // last year's students can be moved into the working school year
-  }
-  if (c.rekening.missing()) {
-    CtlSetText(gForm24RekeningCountLabel, FORM24_CountText("Keterangan:", c.rekening.count));
-    Highlight(gForm24RekeningInfoLabel);
-  }
-  if (c.account.missing()) {
-    CtlSetText(gForm24AkunCountLabel, FORM24_CountText("Keterangan:", c.account.count));
-    Highlight(gForm24AkunInfoLabel);
-  }
+  CtlSetText(gForm24SiswaCountLabel, FORM24_CountText("Keterangan:", c.siswa.count));
+  if (c.siswa.missing()) Highlight(gForm24SiswaInfoLabel);
+  CtlSetText(gForm24KelasCountLabel, FORM24_CountText("Siswa Kelas:", c.siswaKelas.count));
+  if (c.siswaKelas.missing()) CtlEnable(gForm24KenaikanButton);   // last year's students can be moved into the year
+  CtlSetText(gForm24RekeningCountLabel, FORM24_CountText("Keterangan:", c.rekening.count));
+  if (c.rekening.missing()) Highlight(gForm24RekeningInfoLabel);
+  CtlSetText(gForm24AkunCountLabel, FORM24_CountText("Keterangan:", c.account.count));
+  if (c.account.missing()) Highlight(gForm24AkunInfoLabel);
   return 0;
 }
 

@@ -316,6 +316,7 @@ LResult MDIFORM1_WndProc(Hwnd hwnd, unsigned msg, WParam wParam, LParam lParam) 
       LResult r = 0;
       FrmFormMessage(gMdiForm1, hwnd, msg, wParam, lParam, &r);
       gMainWindow = 0;
+      gMdiForm1Menu = 0;   // the menu goes with the window
       WinPostQuitMessage(0);
       return 0;
     }

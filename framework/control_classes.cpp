@@ -8,6 +8,7 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QContextMenuEvent>
 #include <QDateEdit>
 #include <QDateTimeEdit>
 #include <QGroupBox>
@@ -19,9 +20,11 @@
 #include <QLocale>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
@@ -45,7 +48,10 @@
 #include <unordered_map>
 
 #include "framework/control_widgets.h"
+#include "framework/controls.h"
 #include "framework/fonts.h"
+#include "framework/numbers.h"
+#include "framework/system_wrappers.h"
 #include "framework/window_system.h"
 
 // ---------------------------------------------------------------------------------------------------------------
@@ -214,7 +220,65 @@ int VkFromQtKey(int k) {
 // The event filter every control carries: control-level messages to the control's own procedure, and the mouse and
 // key notifications of list views, tree views and notifying statics.
 // ---------------------------------------------------------------------------------------------------------------
+const char* const kEditPasteNotDigits = "Isian hanya boleh berisi angka..";
+const char* const kEditPasteTooLong = "Angka yang ditempel terlalu panjang untuk isian ini..";
+
 namespace {
+// A digits-only edit the operator can type into.
+QLineEdit* DigitsEdit(Hwnd h, QWidget* control) {
+  auto* e = qobject_cast<QLineEdit*>(control);
+  const WinInfo* i = WinInfoOf(h);
+  return e && i && (i->style & ES_NUMBER) && !e->isReadOnly() ? e : nullptr;
+}
+
+// The clipboard pasted into a digits-only edit. A plain row of digits goes in as it is; an amount as it is copied
+// from a page or a sheet ("175.000", "1,250,000", "Rp 75.000") goes in as its digits, read by the one reader of
+// amounts; the line end a copied cell carries does not count. Anything else leaves the edit as it was, and the
+// operator hears why.
+void PasteIntoDigitsEdit(Hwnd h, QLineEdit* e) {
+  std::string text = ClipGetText();
+  while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) text.pop_back();
+  if (text.empty()) return;
+  std::string digits = text;
+  if (!std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; })) {
+    long long amount = 0;
+    if (!FinReadAmount(text, amount) || amount < 0) {
+      MsgBox(h, kEditPasteNotDigits, "Info", MB_OK | MB_ICONINFORMATION);
+      return;
+    }
+    digits = std::to_string(amount);
+  }
+  // In place of the selection, through the edit's own checks (its typing limit among them).
+  const QString before = e->text();
+  QString expected = before;
+  if (e->hasSelectedText())
+    expected.replace(e->selectionStart(), e->selectedText().size(), ToQ(digits));
+  else
+    expected.insert(e->cursorPosition(), ToQ(digits));
+  QPointer<QLineEdit> guard(e);
+  e->insert(ToQ(digits));
+  if (guard && IsWindow(h) && expected != before && e->text() == before)
+    MsgBox(h, kEditPasteTooLong, "Info", MB_OK | MB_ICONINFORMATION);
+}
+
+// The edit's own menu, its paste reading the clipboard as above.
+void DigitsEditMenu(Hwnd h, QLineEdit* e, const QPoint& at) {
+  QMenu* menu = e->createStandardContextMenu();
+  if (!menu) return;
+  menu->setAttribute(Qt::WA_DeleteOnClose);
+  for (QAction* a : menu->actions()) {
+    // Qt's paste item: named "edit-paste" by newer Qt, and in every Qt titled by the edit's own "&Paste".
+    if (a->objectName() != QLatin1String("edit-paste") && !a->text().startsWith(QLineEdit::tr("&Paste"))) continue;
+    a->setEnabled(!ClipGetText().empty());   // the clipboard as the program reads it
+    QObject::disconnect(a, &QAction::triggered, e, nullptr);
+    QPointer<QLineEdit> guard(e);
+    QObject::connect(a, &QAction::triggered, e, [h, guard] {
+      if (guard && IsWindow(h)) PasteIntoDigitsEdit(h, guard);
+    });
+  }
+  menu->popup(at);
+}
+
 class ControlEvents : public QObject {
  public:
   bool eventFilter(QObject* o, QEvent* e) override;
@@ -235,12 +299,26 @@ bool ControlEvents::eventFilter(QObject* o, QEvent* e) {
   // notifications the control itself sends to its form.
   const QEvent::Type t = e->type();
   if (t != QEvent::MouseButtonRelease && t != QEvent::MouseButtonPress && t != QEvent::MouseButtonDblClick &&
-      t != QEvent::KeyPress && t != QEvent::FontChange)
+      t != QEvent::KeyPress && t != QEvent::FontChange && t != QEvent::ContextMenu)
     return false;
   Hwnd h = ControlOf(o);
   QWidget* control = WinWidget(h);
   if (!control) return false;
   QPointer<QObject> guard(o);
+
+  // A digits-only edit pastes by its own rule (PasteIntoDigitsEdit), from the keys and from its menu.
+  if (t == QEvent::ContextMenu || t == QEvent::KeyPress) {
+    QLineEdit* digits = o == control ? DigitsEdit(h, control) : nullptr;
+    if (digits && t == QEvent::ContextMenu) {
+      DigitsEditMenu(h, digits, static_cast<QContextMenuEvent*>(e)->globalPos());
+      return true;
+    }
+    if (digits && static_cast<QKeyEvent*>(e)->matches(QKeySequence::Paste)) {
+      PasteIntoDigitsEdit(h, digits);
+      return true;
+    }
+    if (t == QEvent::ContextMenu) return false;
+  }
 
   if (t == QEvent::FontChange) {
     // A new font: a combo box takes the height the font needs, a list view's rows likewise.

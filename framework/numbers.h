@@ -1,5 +1,6 @@
 // Reading numbers from texts and rounding them, the one way the whole system does it.
 #pragma once
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -11,3 +12,21 @@ double Val(std::string_view text);
 // The nearest whole number, halves to the even neighbour: 2.5 -> 2, 3.5 -> 4, -2.5 -> -2, 0.5 -> 0.
 // Values beyond the range of long long are clamped to it; NaN gives 0.
 long long RoundHalfEven(double value);
+
+// ----- amounts an operator types or pastes ----------------------------------------------------------------------
+// The one reader for every window that takes money as text; it lives here so that a digits-only edit reads a pasted
+// amount by it too (common/amounts.h adds what the windows build on it).
+
+// The largest amount the system takes: 999.999.999.999 rupiah (12 digits).
+constexpr long long kFinMaxAmount = 999999999999LL;
+constexpr int kFinMaxAmountDigits = 12;
+// The longest text that can still be an amount ("Rp. 999.999.999.999,00" with blanks to spare).
+constexpr std::size_t kFinMaxAmountText = 32;
+
+// Reads `text` as whole rupiah: spaces anywhere and a leading "Rp" (or "Rp.") are ignored; then an optional "-" and
+// digits, plain ("1500000") or in groups of three separated by "." ("1.500.000") or by "," ("1,500,000"); a
+// decimal part of zeros only after the other separator ("1.500.000,00", "1,500,000.00", "150000.00") is allowed.
+// True with the value in `amount` when the text is such a number of at most 12 digits; false (amount 0) for anything
+// else: an empty text, letters, a fraction of a rupiah ("1,5"), more than 12 digits, a TAB or line break (a text of
+// several cells is no amount), a text longer than kFinMaxAmountText characters.
+bool FinReadAmount(const std::string& text, long long& amount);

@@ -890,7 +890,10 @@ bool WinDestroyWindow(Hwnd h) {
     auto fit = Forms().find(c);
     if (fit != Forms().end()) {
       if (fit->second.menuBar) fit->second.menuBar->deleteLater();
+      // The menu set on the window goes with it, its drop-downs and items too.
+      const HMenu menu = fit->second.menu;
       Forms().erase(fit);
+      if (menu) WinDestroyMenu(menu);
     }
     WinForgetHandle(c);
   }
@@ -1575,6 +1578,7 @@ bool WinDestroyMenu(HMenu menu) {
   for (HMenu s : subs) WinDestroyMenu(s);
   return true;
 }
+int WinMenuCount() { return static_cast<int>(Menus().size()); }
 int WinTrackPopupMenu(HMenu menu, unsigned flags, int x, int y, Hwnd owner) {
   if (!MenuOf(menu)) return 0;
   QMenu popup;

@@ -211,7 +211,8 @@ HMenu WinCreatePopupMenu();                   // a drop-down or context menu
 // the menu), MF_SEPARATOR; MF_CHECKED and MF_GRAYED mark it. "\t" in the text starts the shortcut label.
 bool WinAppendMenu(HMenu menu, unsigned flags, std::uintptr_t idOrPopup, const std::string& text);
 // Sets the menu bar of a form (top-level form or frame); 0 removes it. A chosen item reaches the form as
-// WM_COMMAND with MAKEWPARAM(id, 0) and lParam 0.
+// WM_COMMAND with MAKEWPARAM(id, 0) and lParam 0. The menu on a form when the form is destroyed is destroyed with it;
+// a menu taken off or replaced before stays the caller's.
 bool WinSetMenu(Hwnd form, HMenu menu);
 HMenu WinGetMenu(Hwnd form);
 HMenu WinGetSubMenu(HMenu menu, int position);
@@ -223,6 +224,8 @@ unsigned WinGetMenuState(HMenu menu, unsigned idOrPosition, unsigned flags);   /
 int WinGetMenuItemCount(HMenu menu);          // -1 when the menu does not exist
 std::string WinGetMenuString(HMenu menu, unsigned idOrPosition, unsigned flags);
 bool WinDestroyMenu(HMenu menu);              // with its popups; a menu set on a form is taken off first
+// The menus that exist: bars and popups, each counted once.
+int WinMenuCount();
 // Shows a popup menu at screen position x, y. TPM_RETURNCMD: returns the chosen id (0 when none) and sends
 // nothing; otherwise the command goes to `owner` as WM_COMMAND and the result is non-zero when one was chosen.
 int WinTrackPopupMenu(HMenu menu, unsigned flags, int x, int y, Hwnd owner);

@@ -2,6 +2,13 @@
 // and a billing row for every student of the class, the refusals, all-or-nothing saves, and edits that rewrite every
 // billing row.
 #include "accounts/fee_test_fixture.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QContextMenuEvent>
+#include <QLineEdit>
+#include <QMenu>
+
 #include "common/sql.h"
 #include "support/read_denied.h"
 
@@ -343,6 +350,86 @@ TEST_F(FeeEntryTest, ASaveWhoseReadsFailWritesNothing) {
                                   "from detail_account where id_account='BR-TKA20230007')"),
               (Rows{{"0", "0"}}));
   }
+}
+
+// "Jumlah" takes digits only. An amount pasted as a page or a sheet writes it goes in as its digits, in place of the
+// selection; a paste that is no amount, or more digits than an amount has, leaves the field as it was and says why.
+TEST_F(FeeEntryTest, AnAmountPastedIntoJumlahGoesInAsItsDigits) {
+  enum How { kCtrlV, kShiftInsert, kMenu };
+  struct Case {
+    const char* before;
+    int selStart, selEnd;   // -1: no selection, the cursor at the end
+    const char* clipboard;
+    How how;
+    const char* after;
+    const char* box;   // nullptr: none
+  };
+  const Case cases[] = {
+      {"", -1, -1, "175.000", kCtrlV, "175000", nullptr},
+      {"", -1, -1, "1,250,000", kCtrlV, "1250000", nullptr},
+      {"", -1, -1, "Rp 75.000", kCtrlV, "75000", nullptr},
+      {"", -1, -1, "175.000\n", kCtrlV, "175000", nullptr},   // one cell copied from a sheet
+      {"", -1, -1, "1.500.000,00", kShiftInsert, "1500000", nullptr},
+      {"", -1, -1, "175000", kCtrlV, "175000", nullptr},
+      {"500", -1, -1, "abc", kCtrlV, "500", kEditPasteNotDigits},
+      {"500", -1, -1, "12a", kCtrlV, "500", kEditPasteNotDigits},
+      {"500", -1, -1, "-5.000", kCtrlV, "500", kEditPasteNotDigits},
+      {"500", -1, -1, "175.000\t200.000", kCtrlV, "500", kEditPasteNotDigits},   // two cells
+      {"500", -1, -1, "12a", kMenu, "500", kEditPasteNotDigits},
+      {"1234", 1, 3, "9.000", kCtrlV, "190004", nullptr},   // the digits replace "23"
+      {"1234", 0, 4, "Rp 75.000", kMenu, "75000", nullptr},
+      {"999", -1, -1, "Rp 999.999.999.999", kCtrlV, "999", kEditPasteTooLong},
+  };
+  CommandModal(gForm6AddId, [&](Hwnd form) {
+    struct Close {   // also when a check below gives up
+      Hwnd form;
+      ~Close() {
+        if (IsWindow(form)) FrmClose(form, 0);
+      }
+    } close{form};
+    auto* jumlah = qobject_cast<QLineEdit*>(WinWidget(gFormAkunBayarJumlahEdit));
+    ASSERT_NE(jumlah, nullptr);
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(c.before) + " + " + c.clipboard);
+      CtlSetText(gFormAkunBayarJumlahEdit, c.before);
+      if (c.selStart >= 0) TxtSetSel(gFormAkunBayarJumlahEdit, c.selStart, c.selEnd);
+      SetClipboard(std::string(c.clipboard));
+      if (c.box) ExpectMsgBox(c.box, "Info", IDOK, kInfo);
+      if (c.how == kCtrlV) {
+        QTest::keyClick(jumlah, Qt::Key_V, Qt::ControlModifier);
+      } else if (c.how == kShiftInsert) {
+        QTest::keyClick(jumlah, Qt::Key_Insert, Qt::ShiftModifier);
+      } else {
+        // The edit's own menu, its "Paste".
+        QContextMenuEvent menuAsked(QContextMenuEvent::Mouse, QPoint(5, 5), jumlah->mapToGlobal(QPoint(5, 5)));
+        QApplication::sendEvent(jumlah, &menuAsked);
+        QMenu* menu = nullptr;
+        for (QMenu* m : jumlah->findChildren<QMenu*>())
+          if (m->isVisible()) menu = m;
+        ASSERT_NE(menu, nullptr);
+        QAction* paste = nullptr;
+        for (QAction* a : menu->actions())
+          if (a->text().startsWith(QLineEdit::tr("&Paste"))) paste = a;
+        ASSERT_NE(paste, nullptr);
+        EXPECT_TRUE(paste->isEnabled());
+        paste->trigger();
+        menu->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+      }
+      VerifySeams();
+      EXPECT_EQ(CtlGetText(gFormAkunBayarJumlahEdit), c.after);
+    }
+    // The fee saved with a pasted amount holds it in the file.
+    ExpectMsgBox(kSaved, kCaption, IDOK, kInfo);
+    Fill("411 SPP", "Kegiatan", "", "Pertahun");
+    SetClipboard(std::string("Rp 175.000"));
+    QTest::keyClick(jumlah, Qt::Key_V, Qt::ControlModifier);
+    Click(gFormAkunBayarSimpanButton);
+  });
+  EXPECT_EQ(Query("select Pembayaran, Jumlah, typeof(Jumlah) from account where Id='BR-TKA20230007'"),
+            (Rows{{"Kegiatan", "175000", "integer"}}));
+  EXPECT_EQ(Billing("BR-TKA20230007"), (Rows{BillingRow("S1", "175000", "0"), BillingRow("S2", "175000", "0"),
+                                             BillingRow("S3", "175000", "0")}));
 }
 
 TEST_F(FeeEntryTest, ChoosingADescription) {

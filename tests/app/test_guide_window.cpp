@@ -77,7 +77,7 @@ class GuideWindowTest : public fintest::SeamsTest {
 
 // ------------------------------------------------------------------------------------------------------------------
 TEST_F(GuideWindowTest, ControlsAsDesigned) {
-  FillAll();   // nothing missing: every control as created
+  FillAll();   // nothing missing: every control as created, the count labels showing their counts
   struct Ctl {
     Hwnd* window;
     int id;
@@ -95,8 +95,8 @@ TEST_F(GuideWindowTest, ControlsAsDesigned) {
        "membuka aplikasi dan database masih dalam keadaan kosong",
        128, 28, 719, 63, "Arial Unicode MS,12,1"},
       {&gForm24SiswaTitle, 1002, "Static", "1. Data Siswa", 128, 112, 121, 24, label},
-      {&gForm24SiswaCountLabel, 1003, "Static", "Keterangan: 0 Data", 144, 132, 185, 20, label},
-      {&gForm24KelasCountLabel, 1004, "Static", "Keterangan: 0 Data", 540, 132, 185, 20, label},
+      {&gForm24SiswaCountLabel, 1003, "Static", "Keterangan:2 Data", 144, 132, 185, 20, label},
+      {&gForm24KelasCountLabel, 1004, "Static", "Siswa Kelas:2 Data", 540, 132, 185, 20, label},
       {&gForm24SiswaInfoLabel, 1005, "Static",
        "Cara pengisian: Klik tombol Format Data Siswa; setelah itu isi file excel tersebut sesuai dengan format dan "
        "data siswa yang ada di sekolah anda; Select dan Copy Data tersebut dan dilanjut dengan klik tombol IMPORT "
@@ -107,7 +107,7 @@ TEST_F(GuideWindowTest, ControlsAsDesigned) {
       {&gForm24ImportSiswaButton, 1007, "Button", "IMPORT DATA SISWA", 332, 228, 183, 25, button},
       {&gForm24KenaikanButton, 1008, "Button", "KENAIKAN KELAS", 540, 228, 183, 25, button},
       {&gForm24RekeningTitle, 1009, "Static", "2. Data Rekening Keuangan", 128, 264, 193, 24, label},
-      {&gForm24RekeningCountLabel, 1010, "Static", "Keterangan: 0 Data", 144, 284, 185, 20, label},
+      {&gForm24RekeningCountLabel, 1010, "Static", "Keterangan:1 Data", 144, 284, 185, 20, label},
       {&gForm24RekeningInfoLabel, 1011, "Static",
        "Cara pengisian: Klik tombol Format Data Rekening; setelah itu isi file excel tersebut sesuai dengan format "
        "dan data rekening yang ada di sekolah anda; Select dan Copy Data tersebut dan dilanjut dengan klik tombol "
@@ -117,7 +117,7 @@ TEST_F(GuideWindowTest, ControlsAsDesigned) {
       {&gForm24FormatRekeningButton, 1012, "Button", "FORMAT DATA REKENING", 144, 380, 183, 25, button},
       {&gForm24ImportRekeningButton, 1013, "Button", "IMPORT DATA REKENING", 328, 380, 183, 25, button},
       {&gForm24AkunTitle, 1014, "Static", "3. Data Akun Pembayaran", 128, 413, 192, 24, label},
-      {&gForm24AkunCountLabel, 1015, "Static", "Keterangan: 0 Data", 144, 432, 185, 20, label},
+      {&gForm24AkunCountLabel, 1015, "Static", "Keterangan:1 Data", 144, 432, 185, 20, label},
       {&gForm24AkunInfoLabel, 1016, "Static",
        "Cara pengisian: Klik tombol Data Akun; setelah itu Pilih Kelas Siswa, dilanjutkan dengan klik tombol Add "
        "Data untuk menambahkan data Akun Pembayaran.",
@@ -201,23 +201,66 @@ TEST_F(GuideWindowTest, ClassRowsDecideThePromotionButton) {
     fintest::Exec(gDb, c.rows);
     RunGuide([&] {
       EXPECT_EQ(WinIsWindowEnabled(gForm24KenaikanButton), c.kenaikanEnabled);
-      EXPECT_EQ(CtlGetText(gForm24KelasCountLabel), c.kenaikanEnabled ? "Siswa Kelas:0 Data" : "Keterangan: 0 Data");
+      EXPECT_EQ(CtlGetText(gForm24KelasCountLabel), c.kenaikanEnabled ? "Siswa Kelas:0 Data" : "Siswa Kelas:1 Data");
       EXPECT_EQ(Highlighted(gForm24SiswaInfoLabel), c.siswaMissing);
-      EXPECT_EQ(CtlGetText(gForm24SiswaCountLabel), "Keterangan: 0 Data");
+      EXPECT_EQ(CtlGetText(gForm24SiswaCountLabel), "Keterangan:1 Data");
       Click(gForm24SelesaiButton);
     });
   }
 }
 
-TEST_F(GuideWindowTest, NothingMissingLeavesTheLabelsAsCreated) {
-  FillAll();
-  RunGuide([&] {
-    for (Hwnd h : {gForm24SiswaCountLabel, gForm24KelasCountLabel, gForm24RekeningCountLabel, gForm24AkunCountLabel})
-      EXPECT_EQ(CtlGetText(h), "Keterangan: 0 Data");
-    for (Hwnd h : {gForm24SiswaInfoLabel, gForm24RekeningInfoLabel, gForm24AkunInfoLabel})
-      EXPECT_TRUE(PlainDarkRed(h));
-    Click(gForm24SelesaiButton);
-  });
+// Each count label shows its count as it is, whether the data is there or missing; only what is missing is marked.
+TEST_F(GuideWindowTest, EachLabelShowsItsCount) {
+  struct Case {
+    const char* name;
+    const char* rows;
+    const char* siswa;
+    const char* kelas;
+    const char* rekening;
+    const char* akun;
+    bool siswaMissing, rekeningMissing, akunMissing;
+  } cases[] = {
+      {"nothing missing",
+       "INSERT INTO siswa (Id, Nama) VALUES ('1', 'Ani'), ('2', 'Budi');"
+       "INSERT INTO siswakelas (Kode, IdSiswa, Kelas, Tapel) VALUES ('k1', '1', 'VII-A', '2024/2025'),"
+       " ('k2', '2', 'VII-A', '2024/2025'), ('k3', '1', 'VI-A', '2023/2024');"
+       "INSERT INTO rekening (Kode, Deskripsi, Grup, Tapel) VALUES ('4.1', 'SPP', 'Msk', '2024/2025');"
+       "INSERT INTO account (Id, Pembayaran, Kelas, Jumlah, Type, Tapel) VALUES"
+       " ('A1', 'SPP', 'VII-A', 150000, 'Perbulan', '2024/2025');",
+       "Keterangan:2 Data", "Siswa Kelas:2 Data", "Keterangan:1 Data", "Keterangan:1 Data", false, false, false},
+      {"five students, no ledger account and no fee of the year",
+       "INSERT INTO siswa (Id, Nama) VALUES ('1', 'Ani'), ('2', 'Budi'), ('3', 'Cici'), ('4', 'Dedi'), ('5', 'Eka');"
+       "INSERT INTO siswakelas (Kode, IdSiswa, Kelas, Tapel) VALUES ('k1', '1', 'VII-A', '2024/2025'),"
+       " ('k2', '2', 'VII-A', '2024/2025'), ('k3', '3', 'VII-B', '2024/2025');"
+       "INSERT INTO rekening (Kode, Deskripsi, Grup, Tapel) VALUES ('4.1', 'SPP', 'Msk', '2023/2024'),"
+       " ('4.2', 'Buku', 'Msk', '2023/2024');",
+       "Keterangan:5 Data", "Siswa Kelas:3 Data", "Keterangan:0 Data", "Keterangan:0 Data", false, true, true},
+      {"ledger accounts and fees, no student",
+       "INSERT INTO rekening (Kode, Deskripsi, Grup, Tapel) VALUES ('4.1', 'SPP', 'Msk', '2024/2025'),"
+       " ('4.2', 'Buku', 'Msk', '2024/2025'), ('4.3', 'Seragam', 'Msk', '2024/2025');"
+       "INSERT INTO account (Id, Pembayaran, Kelas, Jumlah, Type, Tapel) VALUES"
+       " ('A1', 'SPP', 'VII-A', 150000, 'Perbulan', '2024/2025'), ('A2', 'Buku', 'VII-A', 50000, 'Pertahun',"
+       " '2024/2025');",
+       "Keterangan:0 Data", "Siswa Kelas:0 Data", "Keterangan:3 Data", "Keterangan:2 Data", true, false, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    fintest::Exec(gDb, "DELETE FROM siswa; DELETE FROM siswakelas; DELETE FROM rekening; DELETE FROM account;");
+    fintest::Exec(gDb, c.rows);
+    RunGuide([&] {
+      EXPECT_EQ(CtlGetText(gForm24SiswaCountLabel), c.siswa);
+      EXPECT_EQ(CtlGetText(gForm24KelasCountLabel), c.kelas);
+      EXPECT_EQ(CtlGetText(gForm24RekeningCountLabel), c.rekening);
+      EXPECT_EQ(CtlGetText(gForm24AkunCountLabel), c.akun);
+      EXPECT_EQ(Highlighted(gForm24SiswaInfoLabel), c.siswaMissing);
+      EXPECT_EQ(Highlighted(gForm24RekeningInfoLabel), c.rekeningMissing);
+      EXPECT_EQ(Highlighted(gForm24AkunInfoLabel), c.akunMissing);
+      EXPECT_EQ(PlainDarkRed(gForm24SiswaInfoLabel), !c.siswaMissing);
+      EXPECT_EQ(PlainDarkRed(gForm24RekeningInfoLabel), !c.rekeningMissing);
+      EXPECT_EQ(PlainDarkRed(gForm24AkunInfoLabel), !c.akunMissing);
+      Click(gForm24SelesaiButton);
+    });
+  }
 }
 
 TEST_F(GuideWindowTest, FailingCountCountsAsMissing) {

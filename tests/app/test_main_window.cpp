@@ -146,6 +146,26 @@ TEST_F(MainWindowTest, NoGuideWhenTheRequiredDataIsThereAndTheLoginYearDecidesTh
   });
 }
 
+// The main window's menu (the bar, its five drop-downs, "Bulan" and "Jenis Pembayaran Per Bulan") goes with the
+// window, and no global keeps its handle.
+TEST_F(MainWindowTest, TheMenuGoesWithTheWindow) {
+  SetClock(2022, 10, 3);
+  FillRequiredData();
+  const int before = WinMenuCount();
+  HMenu bar = 0;
+  LogInAs("ketua", "5927");
+  Start([&] {
+    bar = gMdiForm1Menu;
+    EXPECT_EQ(WinGetMenu(gMainWindow), bar);
+    EXPECT_EQ(WinGetMenuItemCount(bar), 5);
+    EXPECT_EQ(WinMenuCount(), before + 8);
+  });
+  EXPECT_EQ(gMainWindow, 0);
+  EXPECT_EQ(gMdiForm1Menu, 0);
+  EXPECT_EQ(WinGetMenuItemCount(bar), -1);
+  EXPECT_EQ(WinMenuCount(), before);
+}
+
 TEST_F(MainWindowTest, EnglishRegionalSettingsGiveEnglishMonthNames) {
   QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
   SetClock(2022, 1, 15);

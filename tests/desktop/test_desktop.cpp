@@ -658,6 +658,7 @@ TEST_F(DesktopProgramChild, AChooserGrownByItsFrameKeepsItsButtonsInView) {
         &gFormRekBayar3CicilanRadio}},
   };
   const QPoint drag(60, 40);
+  std::string noResize;   // the choosers the window manager offered no resize for
   RunInPaymentWindow([&](QWidget*) {
     fintest::Type(gFormBayarIdEdit, "12");
     ASSERT_EQ(CtlGetText(gFormBayarNamaEdit), "ANI RAHMA");
@@ -720,8 +721,8 @@ TEST_F(DesktopProgramChild, AChooserGrownByItsFrameKeepsItsButtonsInView) {
                 << WinGetClientRect(*c.window).bottom;
             EXPECT_EQ(window->frameGeometry().topLeft(), frame.topLeft());
           } else {
-            // The window manager offers no resize: the window keeps its size.
-            std::printf("%s: the window manager offers no resize\n", c.what);
+            // The window manager offers no resize: the window keeps its size, and the case cannot pass (below).
+            noResize += std::string(noResize.empty() ? "" : ", ") + c.what;
             EXPECT_EQ(window->frameGeometry(), frame) << "the window was resized although no resize was offered";
           }
           EXPECT_EQ(Named(WinWidget(*c.list)), list) << "the list was moved or sized";
@@ -737,6 +738,12 @@ TEST_F(DesktopProgramChild, AChooserGrownByItsFrameKeepsItsButtonsInView) {
       EXPECT_TRUE(opened);
     }
   });
+  // A chooser that could not be grown was not looked at: under CI that fails, elsewhere the case says it skipped.
+  if (!noResize.empty()) {
+    const std::string why = "the window manager offers no resize of " + noResize + ": nothing was grown";
+    if (std::getenv("CI")) FAIL() << why;
+    GTEST_SKIP() << why;
+  }
 }
 
 // A list window opened from the menu takes the focus from the window manager with no row highlighted: its commands
@@ -1081,10 +1088,24 @@ TEST_F(DesktopTest, AWindowWithoutCaptionHasItsBorderAndNoTitleBar) {
   });
 }
 
+// The child skips (and says why) where the window manager offers no resize; so does this case then. Under CI the
+// child fails instead.
 TEST_F(DesktopTest, AChooserGrownByItsFrameKeepsItsButtonsInView) {
+  std::string skipped;
   ExpectChildPasses([&](std::string* out) {
-    return RunChild("DesktopProgramChild.AChooserGrownByItsFrameKeepsItsButtonsInView", out);
+    if (RunChild("DesktopProgramChild.AChooserGrownByItsFrameKeepsItsButtonsInView", out)) return true;
+    if (out->find("[  SKIPPED ] 1 test") == std::string::npos || out->find("[  FAILED  ]") != std::string::npos)
+      return false;
+    skipped = *out;
+    return true;
   });
+  if (skipped.empty()) return;
+  // What the child said when it skipped: the lines GoogleTest prints after "Skipped".
+  const std::string mark = ": Skipped\n";
+  const std::size_t at = skipped.find(mark);
+  const std::size_t from = at == std::string::npos ? 0 : at + mark.size();
+  const std::size_t to = skipped.find("[  SKIPPED ]", from);
+  GTEST_SKIP() << skipped.substr(from, to == std::string::npos ? std::string::npos : to - from);
 }
 
 TEST_F(DesktopTest, AListNobodyClickedActsOnNoRow) {

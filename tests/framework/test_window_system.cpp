@@ -236,6 +236,71 @@ TEST_F(WindowSystem, TopLevelMenuBarSitsAboveTheClientArea) {
   EXPECT_EQ(WinClientWidget(form)->y(), dy);
 }
 
+// A form's menu goes with the form: the bar, its drop-downs and the drop-downs inside them leave the menu table, and
+// every menu wrapper given one of their handles answers as for a menu that never was. A menu taken off the form or
+// replaced before stays the caller's.
+TEST_F(WindowSystem, ADestroyedFormTakesItsMenuWithIt) {
+  struct Case {
+    const char* what;
+    const char* cls;
+  };
+  const Case cases[] = {{"a top-level form", "FORM_WS_TOP"}, {"the frame", "FORM_WS_FRAME"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const int before = WinMenuCount();
+    Hwnd form = WinCreateWindow(0, c.cls, "Menu", WS_OVERLAPPEDWINDOW, 0, 0, 400, 300, 0, 0, 0);
+    made.push_back(form);
+    ASSERT_TRUE(IsWindow(form));
+    HMenu bar = WinCreateMenu();
+    HMenu file = WinCreatePopupMenu();
+    HMenu laporan = WinCreatePopupMenu();
+    HMenu bulan = WinCreatePopupMenu();
+    ASSERT_TRUE(WinAppendMenu(file, MF_STRING, 6001, "Rubah Password"));
+    ASSERT_TRUE(WinAppendMenu(file, MF_SEPARATOR, 0, ""));
+    ASSERT_TRUE(WinAppendMenu(laporan, MF_STRING, 6020, "Laporan Keuangan Sekolah"));
+    ASSERT_TRUE(WinAppendMenu(bulan, MF_STRING | MF_CHECKED, 6025, "Juli"));
+    ASSERT_TRUE(WinAppendMenu(laporan, MF_POPUP, static_cast<std::uintptr_t>(bulan), "Bulan"));
+    ASSERT_TRUE(WinAppendMenu(bar, MF_POPUP, static_cast<std::uintptr_t>(file), "File"));
+    ASSERT_TRUE(WinAppendMenu(bar, MF_POPUP, static_cast<std::uintptr_t>(laporan), "Laporan"));
+    ASSERT_TRUE(WinSetMenu(form, bar));
+    // A menu that was on the form and was replaced, and a context menu of the form's: neither is the form's menu.
+    HMenu old = WinCreateMenu();
+    HMenu context = WinCreatePopupMenu();
+    ASSERT_TRUE(WinAppendMenu(context, MF_STRING, 6050, "Hapus"));
+    Hwnd other = Top("Lain");
+    ASSERT_TRUE(WinSetMenu(other, old));
+    ASSERT_TRUE(WinSetMenu(other, 0));
+    EXPECT_EQ(WinMenuCount(), before + 6);
+
+    EXPECT_TRUE(WinDestroyWindow(form));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(WinMenuCount(), before + 2);
+    EXPECT_EQ(WinGetMenu(form), 0);
+    for (HMenu m : {bar, file, laporan, bulan}) {
+      EXPECT_EQ(WinGetMenuItemCount(m), -1);
+      if (WinGetMenuItemCount(m) != -1) continue;   // still there: nothing below can hold (and no menu is shown)
+      EXPECT_EQ(WinGetSubMenu(m, 0), 0);
+      EXPECT_EQ(WinGetMenuString(m, 0, MF_BYPOSITION), "");
+      EXPECT_EQ(WinGetMenuState(m, 0, MF_BYPOSITION), 0xFFFFFFFFu);
+      EXPECT_EQ(WinCheckMenuItem(m, 6025, MF_CHECKED), -1);
+      EXPECT_EQ(WinEnableMenuItem(m, 6001, MF_GRAYED), -1);
+      EXPECT_FALSE(WinAppendMenu(m, MF_STRING, 6099, "Baru"));
+      EXPECT_FALSE(WinSetMenu(other, m));
+      EXPECT_EQ(WinTrackPopupMenu(m, TPM_RETURNCMD, 0, 0, other), 0);
+      EXPECT_FALSE(WinDestroyMenu(m));
+    }
+    EXPECT_EQ(WinMenuCount(), before + 2);
+    EXPECT_EQ(WinGetMenu(other), 0);
+    // What was not the form's menu is still there, and goes when it is destroyed.
+    EXPECT_EQ(WinGetMenuItemCount(context), 1);
+    EXPECT_EQ(WinGetMenuItemCount(old), 0);
+    EXPECT_TRUE(WinDestroyMenu(context));
+    EXPECT_TRUE(WinDestroyMenu(old));
+    WinDestroyWindow(other);
+    EXPECT_EQ(WinMenuCount(), before);
+  }
+}
+
 TEST_F(WindowSystem, AcceleratorTableTranslatesMatchingKeys) {
   Hwnd form = Top();
   WinAccel table[] = {{FVIRTKEY, VK_F9, 6002}, {FVIRTKEY | FSHIFT, VK_F1, 6005}};

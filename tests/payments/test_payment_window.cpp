@@ -177,6 +177,29 @@ TEST_F(PaymentWindow, RunsModalOverItsOwnerUntilClosed) {
   EXPECT_EQ(gFormBayarLoadStudentHook, nullptr);
 }
 
+// Each opening builds the window's own menu bar; each closing takes it away again, drop-down and items with it.
+TEST_F(PaymentWindow, OpenedAndClosedManyTimesLeavesTheMenuTableAsItWas) {
+  const int before = WinMenuCount();
+  std::vector<HMenu> menus;
+  for (int i = 0; i < 5; ++i) {
+    SCOPED_TRACE(i);
+    const Hwnd form = Open();
+    ASSERT_TRUE(IsWindow(form));
+    const HMenu bar = WinGetMenu(form);
+    ASSERT_NE(bar, 0);
+    ASSERT_EQ(WinGetMenuItemCount(WinGetSubMenu(bar, 0)), 6);
+    menus.push_back(bar);
+    menus.push_back(WinGetSubMenu(bar, 0));
+    EXPECT_EQ(WinMenuCount(), before + 2);
+    // The cashier closes it with the window's close button.
+    WinSendMessage(form, WM_SYSCOMMAND, SC_CLOSE, 0);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_EQ(gFormBayarWindow, 0);
+    EXPECT_EQ(WinMenuCount(), before);
+  }
+  for (HMenu m : menus) EXPECT_EQ(WinGetMenuItemCount(m), -1);
+}
+
 // ------------------------------------------------------------------------------------------------------------------
 TEST_F(PaymentWindow, TypingTheIdLoadsTheStudentAtEveryKeystroke) {
   std::filesystem::create_directories(WorkFile("image"));
@@ -317,6 +340,69 @@ TEST_F(PaymentWindow, DiscountCashChangeAndWordsFollowEveryKeystroke) {
   EXPECT_EQ(f.paid, "-500");
   EXPECT_EQ(f.display, "-500");
   EXPECT_EQ(f.words, " minus" + FinSpellNumber(500));
+}
+
+// "Dibayar Tunai" takes digits only. Cash pasted as a page or a sheet writes it goes in as its digits, in place of the
+// selection, and the change follows; a paste that is no amount leaves the cash as it was and says why. What the cash
+// decides, the save, goes by the pasted amount.
+TEST_F(PaymentWindow, CashPastedAsAnAmountGoesInAsItsDigits) {
+  Open();
+  Load("1");
+  Insert({{"BR-1", "SPP", "175000", "411", "Perbulan"}});
+  ASSERT_EQ(Fields().paid, "175000");
+  QLineEdit* paid = Edit(gFormBayarPaidEdit);
+  struct Case {
+    const char* before;
+    int selStart, selEnd;   // -1: no selection, the cursor at the end
+    const char* clipboard;
+    const char* after;
+    const char* change;
+    bool box;
+  };
+  const Case cases[] = {
+      {"", -1, -1, "175.000", "175000", "0", false},
+      {"", -1, -1, "1,250,000", "1250000", "1075000", false},
+      {"", -1, -1, "Rp 75.000", "75000", "-100000", false},
+      {"100", 0, 3, "Rp 200.000", "200000", "25000", false},
+      {"100", 1, 2, "5.000", "150000", "-25000", false},   // "0" in the middle replaced by "5000"
+      {"100", -1, -1, "abc", "100", "-174900", true},
+      {"100", -1, -1, "12a", "100", "-174900", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.before) + " + " + c.clipboard);
+    Type(gFormBayarPaidEdit, c.before);
+    if (c.selStart >= 0) TxtSetSel(gFormBayarPaidEdit, c.selStart, c.selEnd);
+    SetClipboard(std::string(c.clipboard));
+    if (c.box) ExpectMsgBox(kEditPasteNotDigits, "Info", IDOK, MB_OK | MB_ICONINFORMATION);
+    QTest::keyClick(paid, Qt::Key_V, Qt::ControlModifier);
+    VerifySeams();
+    EXPECT_EQ(Fields().paid, c.after);
+    EXPECT_EQ(Fields().change, c.change);
+  }
+
+  // Short cash and a paste that is no amount: still short, nothing saved.
+  Type(gFormBayarPaidEdit, "100");
+  SetClipboard(std::string("seratus ribu"));
+  ExpectMsgBox(kEditPasteNotDigits, "Info", IDOK, MB_OK | MB_ICONINFORMATION);
+  QTest::keyClick(paid, Qt::Key_V, Qt::ControlModifier);
+  ExpectMsgBox("Nilai pembayaran tidak mencukupi..", "Pembayaran..", IDOK, MB_OK | MB_ICONINFORMATION);
+  Key(Qt::Key_F12);
+  VerifySeams();
+  EXPECT_EQ(CountRows(), 3);
+  // The whole amount pasted over it: the receipt is saved.
+  TxtSetSel(gFormBayarPaidEdit, 0, -1);
+  SetClipboard(std::string("Rp 175.000"));
+  QTest::keyClick(paid, Qt::Key_V, Qt::ControlModifier);
+  ASSERT_EQ(Fields().paid, "175000");
+  ExpectMsgBox("Pembayaran berhasil disimpan..", "Pembayaran..", IDOK, MB_OK | MB_ICONINFORMATION);
+  Key(Qt::Key_F12);
+  VerifySeams();
+  EXPECT_EQ(CountRows(), 3 + 1);
+  const Table rows = ReceiptRows();
+  ASSERT_EQ(rows.size(), 1u);
+  EXPECT_EQ(rows[0][3], "BR-1");
+  EXPECT_EQ(rows[0][5], "175000");
+  EXPECT_EQ(gPaymentSaved, 1);
 }
 
 TEST(PaymentWords, InWordsAcrossTheRange) {
