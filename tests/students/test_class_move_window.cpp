@@ -524,11 +524,7 @@ TEST(ClassMoveSql, Statements) {
 // student is moved as himself, and the student whose id is the cut text stays in his class.
 TEST_F(ClassMoveTest, AStudentWhoseIdIsLongerThanACellIsMovedAsHimself) {
   const std::string id(300, '8'), cut(259, '8');
-  fintest::Exec(gDb, "INSERT INTO siswa (Id, Nama, Status) VALUES ('" + id + "', 'PANJANG', 'Aktif'), ('" + cut +
-                         "', 'PENDEK', 'Aktif');"
-                         "INSERT INTO siswakelas (Kode, IdSiswa, Kelas, Kategori, Tapel) VALUES"
-                         " ('k1', '" + id + "', 'VII A', '01', '2024/2025'), ('k2', '" + cut +
-                         "', 'VII A', '01', '2024/2025');");
+  fintest::InsertLongAndCutStudents(gDb, id, cut, "VII A", "2024/2025");
   ASSERT_TRUE(IsWindow(FORM2_Show(gMdiClient, 1, 0)));
   int row = -1;
   for (int r = 0; r < LvGetItemCount(gForm2List); ++r)

@@ -482,11 +482,7 @@ TEST_F(PromotionWindowTest, ReloadWithTheStudentListGone) {
 // the whole id for its commands.
 TEST_F(PromotionWindowTest, AStudentWhoseIdIsLongerThanACellIsPromotedAsHimself) {
   const std::string id(300, '9'), cut(259, '9');
-  fintest::Exec(gDb, "INSERT INTO siswa (Id, Nama, Status) VALUES ('" + id + "', 'PANJANG', 'Aktif'), ('" + cut +
-                         "', 'PENDEK', 'Aktif');"
-                         "INSERT INTO siswakelas (Kode, IdSiswa, Kelas, Kategori, Tapel) VALUES"
-                         " ('k1', '" + id + "', 'I General', '01', '2023/2024'), ('k2', '" + cut +
-                         "', 'I General', '02', '2023/2024');");
+  fintest::InsertLongAndCutStudents(gDb, id, cut, "I General", "2023/2024", "02");
   StudentListStandIns();
   RunPromotion([&] {
     Process();

@@ -616,11 +616,7 @@ TEST(StudentPickerSql, ValuesAreQuoted) {
 // such a student over whole, never the id of the student whose id is the cut text.
 TEST_F(StudentPickerTest, SisipHandsOverAnIdLongerThanACellWhole) {
   const std::string id(300, '7'), cut(259, '7');
-  fintest::Exec(gDb, "INSERT INTO siswa (Id, Nama, Status) VALUES ('" + id + "', 'PANJANG', 'Aktif'), ('" + cut +
-                         "', 'PENDEK', 'Aktif');"
-                         "INSERT INTO siswakelas (Kode, IdSiswa, Kelas, Kategori, Tapel) VALUES"
-                         " ('k1', '" + id + "', 'VII A', '01', '2024/2025'), ('k2', '" + cut +
-                         "', 'VII A', '01', '2024/2025');");
+  fintest::InsertLongAndCutStudents(gDb, id, cut, "VII A", "2024/2025");
   for (const PickerCase& p : Pickers()) {
     SCOPED_TRACE(p.name);
     gLoaderCalls.clear();

@@ -45,6 +45,15 @@ void Exec(sqlite3* db, const std::string& sql) {
   sqlite3_free(err);
 }
 
+void InsertLongAndCutStudents(sqlite3* db, const std::string& longId, const std::string& cutId,
+                              const std::string& kelas, const std::string& tapel, const std::string& cutKategori) {
+  Exec(db, "INSERT INTO siswa (Id, Nama, Status) VALUES ('" + longId + "', 'PANJANG', 'Aktif'), ('" + cutId +
+               "', 'PENDEK', 'Aktif');"
+               "INSERT INTO siswakelas (Kode, IdSiswa, Kelas, Kategori, Tapel) VALUES ('k1', '" + longId + "', '" +
+               kelas + "', '01', '" + tapel + "'), ('k2', '" + cutId + "', '" + kelas + "', '" + cutKategori + "', '" +
+               tapel + "');");
+}
+
 const char* const kMoneyWithoutMasuk =
     "DROP TABLE transaksi; CREATE TABLE transaksi (id TEXT, tgl TEXT, uraian TEXT, acctid TEXT, siswaid TEXT, "
     "keluar INTEGER, petugas TEXT, sts TEXT, jenjang TEXT, Ref TEXT)";

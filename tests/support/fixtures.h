@@ -36,6 +36,12 @@ int IndexCount(const std::string& path);
 // Runs statements on `db`; fails the current test on an error.
 void Exec(sqlite3* db, const std::string& sql);
 
+// Two active students of `kelas` in `tapel` whose ids a list cell cannot tell apart: PANJANG with `longId` (longer
+// than a cell gives back, class row 'k1', category '01') and PENDEK with `cutId`, its cut text ('k2', `cutKategori`).
+void InsertLongAndCutStudents(sqlite3* db, const std::string& longId, const std::string& cutId,
+                              const std::string& kelas, const std::string& tapel,
+                              const std::string& cutKategori = "01");
+
 // All rows of a query as texts (NULL reads as "<null>").
 std::vector<std::vector<std::string>> Query(sqlite3* db, const std::string& sql);
 
