@@ -58,8 +58,8 @@ struct FormAdminOwner {
 };
 std::intptr_t FORMADMIN_Show(Hwnd owner, int modal, int userData, FormAdminOwner from);
 LResult FORMADMIN_WndProc(Hwnd hwnd, unsigned msg, WParam wParam, LParam lParam);
-// A left-button release over the access list toggles the right of the row at the list's selection mark when the release
-// lies on that row; a release on no row (the empty area below the rows) toggles nothing.
+// A left-button release over the access list toggles the right of the row at the list's selection mark (a click on no
+// row leaves no mark: it toggles nothing).
 LResult FORMADMIN_CtlSubclassProc(Hwnd hwnd, unsigned msg, WParam wParam, LParam lParam);
 void FORMADMIN_CreateControls(Hwnd form);
 // The access list's columns and twelve rows; add mode: every right "1"; edit mode: name, rights and photo of the
