@@ -862,14 +862,18 @@ TEST_F(Controls, LvAClickOrAKeyMarksTheRowItHighlightsAndAClickOnNoRowMarksNone)
       EXPECT_EQ(LvIsSelected(lv, c.mark), 1);
       WinDestroyWindow(lv);
     }
-    // A click below the last row highlights no row and marks none; the change is told row by row.
+    // A click below the last row highlights no row and marks none, already when the button goes down (a command
+    // run on the release finds no row); the change is told row by row.
     Hwnd lv = MakeList(style, 3);
     auto* v = dynamic_cast<QTableView*>(WinWidget(lv));
     QTest::mouseClick(v->viewport(), Qt::LeftButton, {}, RowPoint(lv, 1));
     const QPoint below(RowPoint(lv, 2).x(), v->visualRect(v->model()->index(2, 0)).bottom() + 30);
     ASSERT_FALSE(v->indexAt(below).isValid());
     gHeard.clear();
-    QTest::mouseClick(v->viewport(), Qt::LeftButton, {}, below);
+    QTest::mousePress(v->viewport(), Qt::LeftButton, {}, below);
+    EXPECT_EQ(LvGetSelectedCount(lv), 0) << (style ? "single" : "multi");
+    EXPECT_EQ(LvGetSelectionMark(lv), -1) << (style ? "single" : "multi");
+    QTest::mouseRelease(v->viewport(), Qt::LeftButton, {}, below);
     EXPECT_EQ(LvGetSelectedCount(lv), 0) << (style ? "single" : "multi");
     EXPECT_EQ(LvGetSelectionMark(lv), -1) << (style ? "single" : "multi");
     bool told = false;
