@@ -631,7 +631,7 @@ TEST_F(OperatorWindowsTest, ACommandWorksOnTheClickedRowAndWithNothingClickedOnN
 // without a change makes no new operator.
 TEST_F(OperatorWindowsTest, AnOperatorWhoseNameIsLongerThanACellIsEditedAndDeletedAsItself) {
   std::string letters;
-  for (int i = 0; i < 100; ++i) letters += "\xE1\xB8\x81";   // a small letter of three bytes, 300 bytes in all
+  for (int i = 0; i < 100; ++i) letters += "\xE1\xBA\x83";   // a small letter of three bytes, 300 bytes in all
   const struct Case {
     const char* what;
     std::string name, cut;
