@@ -289,10 +289,8 @@ LResult FORM28_Init(Hwnd, std::intptr_t) {
   CtlSetText(gForm28PembayaranEdit, LvGetItemText(gForm6List, row, 1));
   CtlSetText(gForm28JenisEdit, LvGetItemText(gForm6List, row, 4));
   CtlSetText(gForm28PaguEdit, LvGetItemText(gForm6List, row, 2));
-  // The fee's class as stored: a list cell gives at most 259 characters. Only a fee the file no longer has (or a
-  // failed read, its box shown) keeps the list's text.
-  std::vector<std::string> kelas = {LvGetItemText(gForm6List, row, 3)};
-  if (row >= 0) FinReadRow("Select Kelas From account WHERE Id='" + SqlQ(fee) + "'", kelas);
+  std::vector<std::string> kelas = {LvGetItemText(gForm6List, row, 3)};   // the fee's class as stored
+  if (row >= 0) FinReadStoredFee(fee, "Kelas", kelas);
   gFeeClass = kelas[0];
   gYearly = CtlGetText(gForm28JenisEdit) == "Pertahun";
 

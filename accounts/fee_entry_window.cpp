@@ -107,15 +107,11 @@ void InitAdd() {
   CbSetCurSel(gFormAkunBayarReferensiCombo, -1);
 }
 
-void InitEdit(const FrmWindowState& st) {
+// `pembayaran`: the fee's name as stored (FORMAKUNBAYAR_Init reads it).
+void InitEdit(const FrmWindowState& st, const std::string& pembayaran) {
   const Hwnd list = st.list;
   const int row = st.markedRow;
   const std::string id = FinListKey(list, row);
-  // The name as stored: a list cell gives at most 259 characters, and the edit writes the name back. Only a fee the
-  // file no longer has (or a failed read, its box shown) keeps the list's text.
-  std::vector<std::string> stored = {LvGetItemText(list, row, 1)};
-  if (row >= 0) FinReadRow("Select Pembayaran From account WHERE Id='" + SqlQ(id) + "'", stored);
-  const std::string& pembayaran = stored[0];
   const std::string ref = LvGetItemText(list, row, 5);
   CtlSetText(gFormAkunBayarIdEdit, id);
   CbSetCurSel(gFormAkunBayarDeskripsiCombo, CbFindString(gFormAkunBayarDeskripsiCombo, -1, pembayaran));
@@ -317,14 +313,11 @@ void FORMAKUNBAYAR_CreateControls(Hwnd form) {
 LResult FORMAKUNBAYAR_Init(Hwnd form, std::intptr_t) {
   // The fee list whose command opens the window is the current one now: what the window works on is taken from it.
   FrmWindowState st = TakeFromFeeList();
-  st.rowClass = LvGetItemText(st.list, st.markedRow, 3);
-  // The class as stored: a list cell gives at most 259 characters, and the edit writes the class back. Only a fee the
-  // file no longer has (or a failed read, its box shown) keeps the list's text.
-  if (st.editMode >= 1 && st.markedRow >= 0) {
-    std::vector<std::string> stored = {st.rowClass};
-    FinReadRow("Select Kelas From account WHERE Id='" + SqlQ(FinListKey(st.list, st.markedRow)) + "'", stored);
-    st.rowClass = stored[0];
-  }
+  // The name and class as stored, read once: the edit writes both back.
+  std::vector<std::string> stored = {LvGetItemText(st.list, st.markedRow, 1), LvGetItemText(st.list, st.markedRow, 3)};
+  if (st.editMode >= 1 && st.markedRow >= 0)
+    FinReadStoredFee(FinListKey(st.list, st.markedRow), "Pembayaran, Kelas", stored);
+  st.rowClass = stored[1];
   FrmKeepWindowState(form, st);
   FinExec(FinPostingAccountsSql(st.tapel), FORMAKUNBAYAR_OnRekeningRow);
   FinExec("Select Pembayaran From Account Where Tapel='" + SqlQ(st.tapel) + "' Group By Pembayaran",
@@ -333,7 +326,7 @@ LResult FORMAKUNBAYAR_Init(Hwnd form, std::intptr_t) {
   if (st.editMode < 1)
     InitAdd();
   else
-    InitEdit(st);
+    InitEdit(st, stored[0]);
   return 0;
 }
 

@@ -159,3 +159,7 @@ std::string FinBillingUpdateAllSql(const std::string& idAccount, const FinBillin
   }
   return sql + " WHERE id_account='" + SqlQ(idAccount) + "'";
 }
+
+void FinReadStoredFee(const std::string& id, const std::string& columns, std::vector<std::string>& shown) {
+  FinReadRow("Select " + columns + " From account WHERE Id='" + SqlQ(id) + "'", shown);
+}

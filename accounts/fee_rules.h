@@ -5,6 +5,7 @@
 #include <functional>
 #include <set>
 #include <string>
+#include <vector>
 
 // ----- amounts --------------------------------------------------------------------------------------------------
 // The amount a text stands for: its leading number (Val), rounded half to even to whole rupiah; 0 for an empty or
@@ -73,6 +74,10 @@ std::string FinCodeOfItem(const std::string& item);
 // ----- statements -----------------------------------------------------------------------------------------------
 // The fee list of one class in a school year, with the count of billing rows of each fee (columns Id, Pembayaran,
 // Jumlah, Kelas, Type, RefRekening, N). Values are quoted.
+// The texts of `columns` (as "Pembayaran, Kelas") of the fee `id` as the file holds them, into `shown` in that order.
+// A list cell gives at most 259 bytes back, and a window that writes a text back needs it whole; where the file has no
+// such fee (or the read fails, its box shown) `shown` keeps the list's texts.
+void FinReadStoredFee(const std::string& id, const std::string& columns, std::vector<std::string>& shown);
 std::string FinFeeListSql(const std::string& kelas, const std::string& tapel);
 // The classes of a school year fees are kept for: no 'DO', no class containing "Lulus".
 std::string FinFeeClassesSql(const std::string& tapel);

@@ -171,9 +171,7 @@ TEST_F(AllowanceListTest, ACodeLongerThanACellIsDeletedAsItself) {
   fintest::Exec(gDb, "INSERT INTO mastergaji (Kode, Uraian, Kriteria, Tapel) VALUES ('" + kode +
                          "', 'Panjang', '-', '2024/2025'), ('" + cut + "', 'Pendek', '-', '2024/2025');");
   Open();
-  int row = -1;
-  for (int r = 0; r < LvGetItemCount(gForm4List); ++r)
-    if (LvGetItemText(gForm4List, r, 1) == "Panjang") row = r;
+  const int row = fintest::RowWithText(gForm4List, "Panjang", 1);
   ASSERT_GE(row, 0);
   fintest::ClickListRow(gForm4List, row);
   ExpectMsgBox(kDeleteQuestion, "Confirm Delete", IDYES, kQuestion);

@@ -575,7 +575,7 @@ TEST_F(FeeListTest, AFeeWhoseIdIsLongerThanACellIsEditedDetailedAndDeletedAsItse
                      " ('" + cut + "','Terpotong','" + kelas + "',200,'Pertahun','2023/2024','411');");
   OpenFeeList();
   ASSERT_EQ(LvGetItemCount(gForm6List), 2);
-  auto longRow = [] {
+  auto longRow = [] {   // its name changes below
     for (int r = 0; r < LvGetItemCount(gForm6List); ++r)
       if (LvGetItemText(gForm6List, r, 1).rfind("Panjang", 0) == 0) return r;
     return -1;

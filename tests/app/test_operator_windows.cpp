@@ -28,6 +28,7 @@
 #include "framework/form_runtime.h"
 #include "framework/window_system.h"
 #include "support/fixtures.h"
+#include "support/list_focus.h"
 #include "support/locked_folder.h"
 #include "support/other_program.h"
 #include "support/seams_fixture.h"
@@ -112,23 +113,6 @@ class OperatorWindowsTest : public fintest::SeamsTest {
     for (int r = 0; r < LvGetItemCount(gFormAdminAccessList); ++r)
       s += "[" + LvGetItemText(gFormAdminAccessList, r, 2) + "]";
     return s;
-  }
-  // The list takes the keyboard focus as on the desktop (the window opening, Tab, the window brought back).
-  static void GiveFocus(Hwnd list, Qt::FocusReason reason) {
-    auto* v = dynamic_cast<QTableView*>(WinWidget(list));
-    ASSERT_NE(v, nullptr);
-    QFocusEvent in(QEvent::FocusIn, reason);
-    QApplication::sendEvent(v, &in);
-  }
-  // A click of the operator on the empty area of the editor's access list, below its last row.
-  static void ClickBelowAccessRows() {
-    auto* lv = qobject_cast<QTableView*>(WinWidget(gFormAdminAccessList));
-    ASSERT_NE(lv, nullptr);
-    const QRect last = lv->visualRect(lv->model()->index(LvGetItemCount(gFormAdminAccessList) - 1, 1));
-    const QPoint below(last.center().x(), last.bottom() + 20);
-    ASSERT_LT(below.y(), lv->viewport()->height());
-    ASSERT_FALSE(lv->indexAt(below).isValid());
-    QTest::mouseClick(lv->viewport(), Qt::LeftButton, Qt::NoModifier, below);
   }
   void WriteBitmap(const std::string& path, Qt::GlobalColor color) {
     QImage img(20, 10, QImage::Format_RGB32);
@@ -413,7 +397,7 @@ TEST_F(OperatorWindowsTest, EachListWorksOnItsOwnRows) {
   ASSERT_NE(older, newer);
   const Hwnd olderList = WinGetDlgItem(older, gForm7ListId), newerList = WinGetDlgItem(newer, gForm7ListId);
   const Hwnd olderToolbar = WinGetDlgItem(WinGetDlgItem(older, gForm7RebarId), gForm7ToolbarId);
-  const auto rowOf = fintest::RowWithText;
+  const auto rowOf = [](Hwnd list, const std::string& name) { return fintest::RowWithText(list, name); };
   auto names = [](Hwnd list) {
     std::vector<std::string> out;
     for (int r = 0; r < LvGetItemCount(list); ++r) out.push_back(LvGetItemText(list, r, 0));
@@ -450,7 +434,7 @@ TEST_F(OperatorWindowsTest, TheEditorRefillsTheListItWasOpenedFromWhateverIsClic
   const Hwnd newer = OpenList();
   const Hwnd olderList = WinGetDlgItem(older, gForm7ListId), newerList = WinGetDlgItem(newer, gForm7ListId);
   const Hwnd olderToolbar = WinGetDlgItem(WinGetDlgItem(older, gForm7RebarId), gForm7ToolbarId);
-  const auto rowOf = fintest::RowWithText;
+  const auto rowOf = [](Hwnd list, const std::string& name) { return fintest::RowWithText(list, name); };
   LvSelectItem(olderList, rowOf(olderList, "ani"));
   ExpectMsgBox("Data berhasil disimpan..", "Entry Data..");
   OnModal([&](QWidget*) {
@@ -573,7 +557,7 @@ TEST_F(OperatorWindowsTest, ACommandWorksOnTheClickedRowAndWithNothingClickedOnN
     return [=, this] {
       ExpectMsgBox("Data berhasil disimpan..", "Entry Data..");
       Press(gForm7AddId, [&] {
-        GiveFocus(gFormAdminAccessList, Qt::TabFocusReason);
+        fintest::FocusList(gFormAdminAccessList, Qt::TabFocusReason);
         drive();
         EXPECT_EQ(AccessCells(), cells);
         Type(gFormAdminNameEdit, "eko");
@@ -595,13 +579,13 @@ TEST_F(OperatorWindowsTest, ACommandWorksOnTheClickedRowAndWithNothingClickedOnN
        pressEdit("", "[][][][][][][][][][][][]", missing), fixture, 3},
       {"edit, a row clicked", Qt::TabFocusReason, "o'neil",
        pressEdit("o'neil", "[1][1][0][0][0][0][0][0][0][0][0][0]", saved), with("o'neil", "100000000000"), 3},
-      {"rights, a click below the rows", Qt::TabFocusReason, nullptr, addWith([] { ClickBelowAccessRows(); }, all),
+      {"rights, a click below the rows", Qt::TabFocusReason, nullptr, addWith([] { fintest::ClickBelowListRows(gFormAdminAccessList); }, all),
        plus("eko", "111111111111"), 4},
       {"rights, a row clicked, then a click below the rows", Qt::TabFocusReason, nullptr,
        addWith(
            [] {
              ClickAccessRow(3);
-             ClickBelowAccessRows();
+             fintest::ClickBelowListRows(gFormAdminAccessList);
              ClickAccessRow(5);
            },
            "[1][1][1][0][1][0][1][1][1][1][1][1]"),
@@ -614,7 +598,7 @@ TEST_F(OperatorWindowsTest, ACommandWorksOnTheClickedRowAndWithNothingClickedOnN
                   "INSERT INTO useradmin (User, Password, Akses) VALUES "
                   "('budi', 'b', '000000000001'), ('ani', 'rahasia', '101'), ('o''neil', 'pa''ss', '110000000000');");
     const Hwnd w = OpenList();
-    GiveFocus(gForm7List, c.focus);
+    fintest::FocusList(gForm7List, c.focus);
     EXPECT_EQ(LvGetSelectionMark(gForm7List), -1);
     if (c.clicked) fintest::ClickListRow(gForm7List, RowOf(c.clicked));
     c.command();

@@ -334,8 +334,11 @@ TEST_F(ArrearsWindowTest, ChangeAmountOpensTheChooserOfTheClickedFeeAndNoneWhenN
     }
     // Only the clicked row took the chooser's choice.
     const Rows now = ListRows(gFormTunggakanList);
-    for (int r = 0; r < static_cast<int>(listed.size()); ++r)
-      if (!(c.chooser == &gFormRekBayar1Window && r == c.click)) EXPECT_EQ(now[r], listed[r]) << r;
+    for (int r = 0; r < static_cast<int>(listed.size()); ++r) {
+      if (!(c.chooser == &gFormRekBayar1Window && r == c.click)) {
+        EXPECT_EQ(now[r], listed[r]) << r;
+      }
+    }
     if (c.chooser == &gFormRekBayar1Window) {
       EXPECT_EQ(now[c.click][kTunggakanColAmount], "150000");
       Tick(gFormTunggakanList, c.click);

@@ -248,16 +248,6 @@ TEST_F(ClassPaymentTest, ClicksTogglePickMarksAndPickCopiesThePickedRowsWithThei
 TEST_F(ClassPaymentTest, AClickTogglesTheRowItLandsOnAndNoRowBelowTheRows) {
   CitraOwes();
   const std::string path = WorkFile("keuangan.db3");
-  auto view = [] { return dynamic_cast<QTableView*>(WinWidget(gForm27StudentList)); };
-  auto clickBelowTheRows = [&] {
-    QTableView* v = view();
-    ASSERT_NE(v, nullptr);
-    const QRect last = v->visualRect(v->model()->index(LvGetItemCount(gForm27StudentList) - 1, 1));
-    const QPoint below(last.center().x(), last.bottom() + 40);
-    ASSERT_FALSE(v->indexAt(below).isValid());
-    ASSERT_LT(below.y(), v->viewport()->height());
-    QTest::mouseClick(v->viewport(), Qt::LeftButton, {}, below);
-  };
   auto focus = [&](Qt::FocusReason reason) { fintest::FocusList(gForm27StudentList, reason); };
   struct Case {
     const char* name;
@@ -266,19 +256,19 @@ TEST_F(ClassPaymentTest, AClickTogglesTheRowItLandsOnAndNoRowBelowTheRows) {
     Rows saved;                       // the students paid and their amounts
   };
   const Case cases[] = {
-      {"a click below the rows", [&] { clickBelowTheRows(); }, {"v", "v", "v"},
+      {"a click below the rows", [&] { fintest::ClickBelowListRows(gForm27StudentList); }, {"v", "v", "v"},
        {{"S1", "600000"}, {"S3", "300000"}}},
       {"Tab into the list, then a click below the rows",
        [&] {
          focus(Qt::TabFocusReason);
-         clickBelowTheRows();
+         fintest::ClickBelowListRows(gForm27StudentList);
        },
        {"v", "v", "v"}, {{"S1", "600000"}, {"S3", "300000"}}},
       {"Citra clicked, then a click below the rows",
        [&] {
          ClickRow(gForm27StudentList, 2);
          focus(Qt::ActiveWindowFocusReason);
-         clickBelowTheRows();
+         fintest::ClickBelowListRows(gForm27StudentList);
        },
        {"v", "v", ""}, {{"S1", "600000"}}},
       {"Ani clicked", [&] { ClickRow(gForm27StudentList, 0); }, {"", "v", "v"}, {{"S3", "300000"}}},

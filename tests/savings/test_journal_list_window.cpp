@@ -436,9 +436,7 @@ TEST_F(JournalListTest, AnEntryWhoseIdIsLongerThanACellIsDeletedAsItself) {
                      " ('" + cut + "','2024-09-21','Terpotong','-','-',200,0,'ani','k','-','411');");
   Open();
   const int rows = LvGetItemCount(gForm15List);
-  int longRow = -1;
-  for (int r = 0; r < rows; ++r)
-    if (LvGetItemText(gForm15List, r, 0) == cut && LvGetItemText(gForm15List, r, 3) == "Panjang") longRow = r;
+  const int longRow = fintest::RowWithText(gForm15List, "Panjang", 3);
   ASSERT_GE(longRow, 0);
   fintest::ClickListRow(gForm15List, longRow);
   ExpectMsgBox(kForm15DeleteQuestion, "Confirm Delete", IDYES, MB_YESNO | MB_ICONQUESTION);

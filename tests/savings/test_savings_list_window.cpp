@@ -337,9 +337,7 @@ TEST_F(SavingsListTest, ARowWhoseIdIsLongerThanACellIsDeletedAsItself) {
     Open();
     if (refreshed) TbClickButton(gForm14Toolbar, gForm14RefreshButtonId);
     const int rows = LvGetItemCount(gForm14List);
-    int longRow = -1;
-    for (int r = 0; r < rows; ++r)
-      if (LvGetItemText(gForm14List, r, 0) == cut && LvGetItemText(gForm14List, r, 5) == "60") longRow = r;
+    const int longRow = fintest::RowWithText(gForm14List, "60", 5);
     ASSERT_GE(longRow, 0);
     fintest::ClickListRow(gForm14List, longRow);
     ExpectMsgBox(kDeleteQuestion, "Confirm Delete", IDYES, MB_YESNO | MB_ICONQUESTION);

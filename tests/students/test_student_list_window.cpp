@@ -646,7 +646,7 @@ TEST_F(StudentListTest, AStudentWhoseIdIsLongerThanACellIsEditedAndDeletedAsHims
                          "INSERT INTO siswakelas (IdSiswa, Kelas, Tapel) VALUES ('" + id + "', 'VII-A', '2024/2025'),"
                          " ('" + cut + "', 'VII-A', '2024/2025');");
   Open();
-  auto longRow = [] {
+  auto longRow = [] {   // his name changes below
     for (int r = 0; r < LvGetItemCount(gForm2List); ++r)
       if (LvGetItemText(gForm2List, r, 1).rfind("PANJANG", 0) == 0) return r;
     return -1;

@@ -48,10 +48,20 @@ std::vector<std::string> ComboItems(Hwnd combo) {
   return items;
 }
 
-int RowWithText(Hwnd list, const std::string& text) {
+int RowWithText(Hwnd list, const std::string& text, int column) {
   for (int r = 0; r < LvGetItemCount(list); ++r)
-    if (LvGetItemText(list, r, 0) == text) return r;
+    if (LvGetItemText(list, r, column) == text) return r;
   return -1;
+}
+
+void ClickBelowListRows(Hwnd list) {
+  auto* view = dynamic_cast<QTableView*>(WinWidget(list));
+  ASSERT_NE(view, nullptr) << "no list view";
+  const QRect last = view->visualRect(view->model()->index(LvGetItemCount(list) - 1, 1));
+  const QPoint below(last.center().x(), last.bottom() + 20);
+  ASSERT_LT(below.y(), view->viewport()->height()) << "no empty area below the rows";
+  ASSERT_FALSE(view->indexAt(below).isValid());
+  QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, below);
 }
 
 void PressKeys(const std::vector<Key>& keys) {

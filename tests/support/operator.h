@@ -21,8 +21,10 @@ std::vector<std::string> ComboItems(Hwnd combo);
 void ClickListRow(Hwnd list, int row);
 // Every cell of a list view, row by row.
 std::vector<std::vector<std::string>> ListRows(Hwnd list);
-// The first row of a list view whose first cell reads `text`; -1 when none does.
-int RowWithText(Hwnd list, const std::string& text);
+// The first row of a list view whose cell of `column` reads `text`; -1 when none does.
+int RowWithText(Hwnd list, const std::string& text, int column = 0);
+// A left click on the empty area of a list view, below its last row (fails the test when there is no such area).
+void ClickBelowListRows(Hwnd list);
 
 // A key as the operator presses it, and the keys that move through a window and change a date's marked part.
 struct Key {
