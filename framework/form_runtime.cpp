@@ -14,10 +14,13 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMdiArea>
+#include <QMenuBar>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QTextEdit>
 #include <algorithm>
+#include <map>
 #include <cctype>
 #include <cmath>
 #include <cstdlib>
@@ -103,6 +106,12 @@ void GiveActivationToModalForm(QWidget* activated) {
   }
 }
 
+bool InMenuBar(QWidget* w) {
+  for (; w; w = w->parentWidget())
+    if (qobject_cast<QMenuBar*>(w)) return true;
+  return false;
+}
+
 // What each form's message loop does with a key before the window gets it: accelerators, Esc as the cancel
 // command, Tab in a multi-line edit or a date field as focus movement, Enter on a push button as its click. And an
 // activation of a window greyed under a modal form goes to that form.
@@ -114,9 +123,14 @@ class MessagePump : public QObject {
       if (w->isWindow() && !w->isEnabled()) GiveActivationToModalForm(w);
       return false;
     }
+    WinNoteKeyEvent(o, e);   // where the key went down, before anything here keeps it from the windows
     if (e->type() != QEvent::KeyPress || !o->isWidgetType()) return false;
     if (QApplication::activePopupWidget()) return false;
     auto* w = static_cast<QWidget*>(o);
+    // A key pressed in a window that is no form (a message box, a file or printer dialog) is that window's alone,
+    // and so is a key in a menu bar the keyboard is in.
+    const Hwnd window = WinFormOfWindow(w->window());
+    if (!window || InMenuBar(w)) return false;
     Hwnd h = WinHandleOfWidget(w);
     if (!h) return false;
     Hwnd form = FrmGetFormOf(h);
@@ -135,6 +149,9 @@ class MessagePump : public QObject {
     Hwnd accForm = loopForm ? loopForm : form;
     if (WindowData* d = FrmDataOf(accForm); d && d->accel)
       if (WinTranslateAccelerator(accForm, d->accel, vk, shift, ctrl, alt)) return true;
+    // F10 that no accelerator takes puts the keyboard into the window's menu bar, as a lone Alt does in the bar
+    // itself (its style).
+    if (vk == VK_F10 && !shift && !ctrl && !alt && WinEnterMenuBar(window)) return true;
 
     // Ctrl+F4 closes the active MDI child, Ctrl+F6 moves to the next one.
     if (ctrl && (vk == VK_F4 || vk == VK_F6)) {
@@ -216,13 +233,44 @@ Hwnd MdiChildBehind(Hwnd owner) {
   return 0;
 }
 
-// A modal form that goes: the window it disabled (which may differ from the window it was created for) is enabled and
-// activated again. Returns the MDI child behind that window, for GiveMdiChildBack once the form is out of the way.
+// The control that had the keyboard in the window a modal form was opened over, per modal form. Disabling that window
+// takes the focus from its control, and the window taken back would give it to its first tab stop.
+std::map<Hwnd, QPointer<QWidget>>& KeysBehind() {
+  static std::map<Hwnd, QPointer<QWidget>> k;
+  return k;
+}
+
+// The widget with the keyboard in `owner` (its window's focus widget, where that lies inside `owner`); nullptr when
+// none does.
+QWidget* KeysIn(Hwnd owner) {
+  QWidget* ow = WinWidget(owner);
+  if (!ow) return nullptr;
+  QWidget* fw = ow->window()->focusWidget();
+  return fw && (fw == ow || ow->isAncestorOf(fw)) ? fw : nullptr;
+}
+
+// The keyboard back to the control it was taken from when `form` was shown modal: that control is its form's last
+// focus again and has the focus (or gets it as soon as its window is active again).
+void GiveKeysBack(Hwnd form) {
+  const auto it = KeysBehind().find(form);
+  if (it == KeysBehind().end()) return;
+  QWidget* w = it->second;
+  if (!w || !w->isEnabled() || !w->window()->isVisible() || !w->isVisibleTo(w->window())) return;
+  const Hwnd control = WinHandleOfWidget(w);
+  if (control && !WinIsForm(control))
+    if (WindowData* fd = FrmDataOf(FrmGetFormOf(WinGetParent(control)))) fd->lastFocus = control;
+  if (QApplication::focusWidget() != w) w->setFocus(Qt::OtherFocusReason);
+}
+
+// A modal form that goes: the window it disabled (which may differ from the window it was created for) is enabled,
+// its control gets the keyboard back, and it is activated again. Returns the MDI child behind that window, for
+// GiveMdiChildBack once the form is out of the way.
 Hwnd GiveOwnerBack(Hwnd form) {
   WindowData* d = FrmDataOf(form);
   if (!d || !d->isModal || !IsWindow(d->owner)) return 0;
   const Hwnd child = MdiChildBehind(d->owner);
   WinEnableWindow(d->owner, true);
+  GiveKeysBack(form);
   WinSetActiveWindow(d->owner);
   return child;
 }
@@ -355,6 +403,7 @@ std::intptr_t FrmShow(int modal, Hwnd form, Hwnd parent, int showCommand, int is
   if (!IsWindow(owner)) owner = 0;
   d->isModal = 1;
   d->owner = owner;
+  if (owner) KeysBehind()[form] = KeysIn(owner);
   if (owner) WinEnableWindow(owner, false);
   WinShowWindow(form, showCommand);
   WinUpdateWindow(form);
@@ -369,6 +418,7 @@ std::intptr_t FrmShow(int modal, Hwnd form, Hwnd parent, int showCommand, int is
   ModalForms().push_back(form);
   WinRunLoopWhileWindow(form);
   ModalForms().erase(std::find(ModalForms().begin(), ModalForms().end(), form));
+  KeysBehind().erase(form);
   // The form it was opened from is current again: a window opened meanwhile may have made another one current.
   const Hwnd from = FrmGetFormOf(parent);
   if (WindowData* fd = FrmDataOf(from); fd && fd->form) MakeCurrent(*fd->form, from);
@@ -588,7 +638,10 @@ void FrmFormDestroy(Hwnd hwnd, Hwnd* window) {
   if (gActiveForm == hwnd) gActiveForm = 0;
   if (WindowData* d = FrmDataOf(hwnd)) {
     // A modal form that goes without being closed still gives its owner back.
-    if (d->isModal && IsWindow(d->owner) && !WinIsWindowEnabled(d->owner)) WinEnableWindow(d->owner, true);
+    if (d->isModal && IsWindow(d->owner) && !WinIsWindowEnabled(d->owner)) {
+      WinEnableWindow(d->owner, true);
+      GiveKeysBack(hwnd);
+    }
     if (d->backBrush) WinDeleteBrush(d->backBrush);
     if (d->accel) WinDestroyAcceleratorTable(d->accel);
     if (d->timerId) WinKillTimer(0, d->timerId);

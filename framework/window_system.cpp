@@ -22,6 +22,8 @@
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QPointer>
+#include <QProxyStyle>
+#include <QStyleOptionMenuItem>
 #include <QScreen>
 #include <QStyle>
 #include <QTextEdit>
@@ -258,6 +260,37 @@ Hwnd PropertyHandle(const QObject* o) {
   QVariant v = o->property(kHandleProperty);
   return v.isValid() ? static_cast<Hwnd>(v.toLongLong()) : 0;
 }
+
+// ----- where each key went down ------------------------------------------------------------------------------
+// A key's press and its release can reach different windows: a box answered by the press hands the release to the
+// control under it, a button pressed with Enter opens a window whose field gets the release. A key went down where
+// its first event arrived (its ShortcutOverride, then its press); the same event passed on to a parent widget keeps
+// that place. Keys are told apart by the keyboard's own key code (by the Qt key where there is none).
+struct KeyDown {
+  QPointer<QObject> receiver;
+  const QEvent* event = nullptr;
+};
+std::map<long long, KeyDown>& KeysDown() {
+  static std::map<long long, KeyDown> k;
+  return k;
+}
+long long KeyIdOf(const QKeyEvent* k) {
+  return k->nativeScanCode() ? (1LL << 40) | k->nativeScanCode() : static_cast<long long>(k->key());
+}
+bool IsAncestorObject(const QObject* above, const QObject* o) {
+  for (o = o ? o->parent() : nullptr; o; o = o->parent())
+    if (o == above) return true;
+  return false;
+}
+
+// Every key event of the application, before any window sees it.
+class KeyWitness : public QObject {
+ public:
+  bool eventFilter(QObject* o, QEvent* e) override {
+    WinNoteKeyEvent(o, e);
+    return false;
+  }
+};
 
 // A control's own handling of a message (the controls layer), then the generic one.
 LResult ControlDefault(Hwnd h, unsigned msg, WParam wParam, LParam lParam) {
@@ -509,6 +542,8 @@ bool EventFilter::controlEvent(Hwnd h, QWidget* control, QWidget* w, QEvent* e) 
       if (vk == 0) return false;
       bool press = e->type() == QEvent::KeyPress;
       if (!press && k->isAutoRepeat()) return false;
+      // A control hears of a key's release only when the key went down in it.
+      if (!press && !WinKeyWentDownIn(h, k)) return false;
       LParam lp = press ? (1 | (k->isAutoRepeat() ? (LParam(1) << 30) : 0)) : LParam(0xC0000001u);
       bool passed = DispatchFromQt(h, press ? WM_KEYDOWN : WM_KEYUP, static_cast<WParam>(vk), lp);
       if (!IsWindow(h)) return true;
@@ -564,6 +599,7 @@ void Watch(QWidget* w) {
   if (!focusConnected && qApp) {
     focusConnected = true;
     QObject::connect(qApp, &QApplication::focusChanged, Filter(), &OnFocusChanged);
+    qApp->installEventFilter(new KeyWitness);
   }
   if (!w || w->property(kWatchedProperty).toBool()) return;
   w->setProperty(kWatchedProperty, true);
@@ -1052,6 +1088,29 @@ Hwnd WinHandleOfWidget(QWidget* w) {
   return 0;
 }
 
+Hwnd WinFormOfWindow(QWidget* window) {
+  if (!window) return 0;
+  const Hwnd h = PropertyHandle(window);
+  const FormWin* f = h ? FormOf(h) : nullptr;
+  return f && f->outer == window && (f->kind == WIN_TOPLEVEL_FORM || f->kind == WIN_MDI_FRAME) ? h : 0;
+}
+
+void WinNoteKeyEvent(QObject* receiver, QEvent* e) {
+  if (!receiver || !e || (e->type() != QEvent::ShortcutOverride && e->type() != QEvent::KeyPress)) return;
+  auto* k = static_cast<QKeyEvent*>(e);
+  KeyDown& down = KeysDown()[KeyIdOf(k)];
+  if (down.event == e && down.receiver && IsAncestorObject(receiver, down.receiver)) return;   // passed on upwards
+  down.receiver = receiver;
+  down.event = e;
+}
+
+bool WinKeyWentDownIn(Hwnd h, const QKeyEvent* release) {
+  if (!release || !IsWindow(h)) return false;
+  const auto it = KeysDown().find(KeyIdOf(release));
+  if (it == KeysDown().end() || !it->second.receiver || !it->second.receiver->isWidgetType()) return false;
+  return WinHandleOfWidget(static_cast<QWidget*>(it->second.receiver.data())) == h;
+}
+
 void WinWatchWindow(Hwnd h) {
   QWidget* w = WinWidget(h);
   if (!w) return;
@@ -1512,6 +1571,70 @@ HMenu WinGetSubMenu(HMenu menu, int position) {
   if (!m || position < 0 || position >= static_cast<int>(m->items.size())) return 0;
   return m->items[static_cast<size_t>(position)].popup;
 }
+namespace {
+// The style of every menu bar: its own keyboard handling on. A lone Alt (pressed and let go with no other key)
+// highlights the first menu; the arrows move between the menus and into a menu's items, Enter or Down opens a menu
+// or chooses an item, Escape leaves the menu and then the bar, giving the keys back where they were.
+class MenuBarStyle : public QProxyStyle {
+ public:
+  int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
+                QStyleHintReturn* returnData) const override {
+    if (hint == SH_MenuBar_AltKeyNavigation) return 1;
+    return QProxyStyle::styleHint(hint, option, widget, returnData);
+  }
+  // The menu the keyboard is on stands highlighted in the bar, as an open one does.
+  void drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
+                   const QWidget* widget) const override {
+    const auto* item = qstyleoption_cast<const QStyleOptionMenuItem*>(option);
+    if (element == CE_MenuBarItem && item && (item->state & State_Selected) && widget && widget->hasFocus()) {
+      QStyleOptionMenuItem shown = *item;
+      shown.state |= State_Sunken;
+      QProxyStyle::drawControl(element, &shown, painter, widget);
+      return;
+    }
+    QProxyStyle::drawControl(element, option, painter, widget);
+  }
+};
+QStyle* MenuBarStyleOf() {
+  static QPointer<QStyle> style;
+  if (!style && qApp) {
+    style = new MenuBarStyle;
+    style->setParent(qApp);
+  }
+  return style;
+}
+}  // namespace
+
+bool WinEnterMenuBar(Hwnd form) {
+  FormWin* f = FormOf(form);
+  if (!f || !f->menuBar || !f->outer || !f->outer->isEnabled() || !f->menuBar->isVisible()) return false;
+  QMenuBar* bar = f->menuBar;
+  bool any = false;
+  for (QAction* a : bar->actions()) any = any || (a->isVisible() && !a->isSeparator());
+  if (!any || bar->hasFocus()) return any;
+  // As a lone Alt puts the bar there: Alt goes down at the bar's window (the bar watches its window for it) and
+  // comes up again with no other key between. Once the key that asked for it is done with: the bar then watches
+  // every event of the application.
+  QPointer<QMenuBar> guard(bar);
+  QMetaObject::invokeMethod(
+      bar,
+      [guard] {
+        if (!guard || guard->hasFocus() || !guard->isVisible() || !guard->window()->isEnabled()) return;
+        // (The event of a modifier key holds the modifiers from before it: Alt down reads as Alt held.)
+        QKeyEvent down(QEvent::ShortcutOverride, Qt::Key_Alt, Qt::NoModifier);
+        QApplication::sendEvent(guard->parentWidget() ? guard->parentWidget() : guard.data(), &down);
+        QKeyEvent up(QEvent::KeyRelease, Qt::Key_Alt, Qt::AltModifier);
+        if (guard) QApplication::sendEvent(guard, &up);
+      },
+      Qt::QueuedConnection);
+  return true;
+}
+
+bool WinMenuBarHasKeys(Hwnd form) {
+  FormWin* f = FormOf(form);
+  return f && f->menuBar && f->menuBar->hasFocus();
+}
+
 void WinDrawMenuBar(Hwnd form) {
   FormWin* f = FormOf(form);
   if (!f) return;
@@ -1530,6 +1653,7 @@ void WinDrawMenuBar(Hwnd form) {
       bar = new QMenuBar(f->outer);
       bar->show();
     }
+    if (QStyle* style = MenuBarStyleOf()) bar->setStyle(style);
     f->menuBar = bar;
     BuildMenu(bar, f->menu, form);
   } else if (f->kind == WIN_MDI_FRAME) {
