@@ -9,6 +9,7 @@
 #include <QFileInfo>
 #include <QFontDialog>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QMessageBox>
 #include <QMimeData>
 #include <QPageSetupDialog>
@@ -37,6 +38,20 @@ constexpr int kIconError = 0x10, kIconQuestion = 0x20, kIconWarning = 0x30, kIco
 constexpr int IdOk = 1, IdCancel = 2, IdAbort = 3, IdRetry = 4, IdIgnore = 5, IdYes = 6, IdNo = 7;
 
 QString Q(const std::string& s) { return QString::fromUtf8(s.data(), qsizetype(s.size())); }
+
+// A box whose buttons include none that cancels it (Yes/No, Abort/Retry/Ignore) keeps Escape: the operator answers
+// it with one of its buttons.
+class KeepsEscape : public QObject {
+ public:
+  using QObject::QObject;
+  bool eventFilter(QObject*, QEvent* e) override {
+    if (e->type() != QEvent::KeyPress && e->type() != QEvent::ShortcutOverride) return false;
+    auto* k = static_cast<QKeyEvent*>(e);
+    if (k->key() != Qt::Key_Escape || k->modifiers() != Qt::NoModifier) return false;
+    k->accept();   // a ShortcutOverride taken here triggers no shortcut either
+    return e->type() == QEvent::KeyPress;
+  }
+};
 
 // The window a box without a named owner speaks for: the window the operator works in (the active one), else the
 // innermost modal window still shown.
@@ -93,6 +108,7 @@ class RealMessageBoxes : public MessageBoxes {
       ids.emplace_back(w, b.id);
       if (b.id == escapeId) box->setEscapeButton(w);
     }
+    if (!escapeId) box->installEventFilter(new KeepsEscape(box));
     std::size_t def = std::size_t((style & kDefMask) >> 8);
     if (def < ids.size()) box->setDefaultButton(static_cast<QPushButton*>(ids[def].first));
     box->exec();

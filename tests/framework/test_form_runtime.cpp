@@ -1,6 +1,11 @@
 // The form runtime: modal and modeless showing, owners, closing, Esc and Tab in the loop, resize rules, the control
 // subclass behaviour and the clean-up on destruction.
 #include <QApplication>
+#include <QFileDialog>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QAction>
 #include <QImage>
 #include <QLineEdit>
 #include <QMdiArea>
@@ -18,6 +23,8 @@
 #include "framework/form_runtime.h"
 #include "framework/globals.h"
 #include "framework/window_system.h"
+#include "platform/seams.h"
+#include "support/fixtures.h"
 
 namespace {
 
@@ -423,6 +430,322 @@ TEST_F(FormRuntime, AcceleratorsOfTheFormBecomeCommands) {
   EXPECT_EQ(Last(gLog, gTopWin, WM_COMMAND)->wp, MAKEWPARAM(6002, 1));
   QTest::keyClick(WinWidget(edit), Qt::Key_S);   // without Ctrl: typed
   EXPECT_EQ(static_cast<QLineEdit*>(WinWidget(edit))->text(), "s");
+}
+
+// ---------------------------------------------------------------------------------------------------------------
+// Keys.
+// ---------------------------------------------------------------------------------------------------------------
+
+// Runs `drive` from inside the loop of the next window that runs one (a box, a dialog), once it is shown.
+void InNextLoop(std::function<void(QWidget*)> drive) {
+  QMetaObject::invokeMethod(
+      qApp,
+      [drive] {
+        QWidget* modal = QApplication::activeModalWidget();
+        ASSERT_NE(modal, nullptr) << "no window runs a loop";
+        drive(modal);
+      },
+      Qt::QueuedConnection);
+}
+// Where a key pressed in a window goes: its focus widget, else the window.
+QWidget* KeysOf(QWidget* window) { return window->focusWidget() ? window->focusWidget() : window; }
+
+// A message box or a file dialog opened from a modal form is no form: its keys are its own. The form's accelerator
+// does not run, Escape answers the box as its escape button says (a box without one keeps it), Enter its default
+// button; the form under it hears of none of them and stays open.
+TEST_F(FormRuntime, AKeyInABoxOrADialogIsThatWindowsAlone) {
+  Hwnd edit = 0;
+  gCreateControls = [&](Hwnd form) {
+    if (form == gModalWin) edit = AddControl(form, new QLineEdit, 41, {5, 5, 150, 20});
+  };
+  FrmShowForm(gTop, 0, 0, 0);
+  Activate(gTopWin);
+  struct Case {
+    const char* what;
+    int style;
+    Qt::Key key;
+    int answer;   // 0: the key leaves the box open
+  };
+  const Case cases[] = {
+      {"OK box, Escape", MB_OK, Qt::Key_Escape, IDOK},
+      {"OK/Cancel box, Escape", MB_OKCANCEL, Qt::Key_Escape, IDCANCEL},
+      {"Yes/No/Cancel box, Escape", MB_YESNOCANCEL, Qt::Key_Escape, IDCANCEL},
+      {"Yes/No box, Escape", MB_YESNO, Qt::Key_Escape, 0},
+      {"Abort/Retry/Ignore box, Escape", MB_ABORTRETRYIGNORE, Qt::Key_Escape, 0},
+      {"Yes/No box, Enter", MB_YESNO, Qt::Key_Return, IDYES},
+      {"Yes/No box, No the default, Enter", MB_YESNO | MB_DEFBUTTON2, Qt::Key_Return, IDNO},
+  };
+  FrmSetModalHook([&](Hwnd modal) {
+    WinAccel table[] = {{FVIRTKEY, VK_F8, 6001}};
+    FrmDataOf(modal)->accel = WinCreateAcceleratorTable(table, 1);
+    WinSetFocus(edit);
+    auto boxes = platform::MakeRealMessageBoxes();
+    for (const Case& c : cases) {
+      SCOPED_TRACE(c.what);
+      gLog.clear();
+      bool looked = false;
+      InNextLoop([&](QWidget* box) {
+        looked = true;
+        QTest::keyClick(KeysOf(box), Qt::Key_F8);
+        QTest::keyClick(KeysOf(box), c.key);
+        if (!c.answer) {
+          EXPECT_TRUE(box->isVisible()) << "the key answered a box that has no button for it";
+          QTest::keyClick(KeysOf(box), Qt::Key_Return);   // its default button, the first
+        }
+        if (box->isVisible()) {
+          ADD_FAILURE() << "the key left the box open";
+          static_cast<QMessageBox*>(box)->buttons().first()->click();
+        }
+      });
+      const int answer = boxes->Show("Belum ada item pembayaran, tidak ada yang disimpan..", "Info", c.style,
+                                     WinWidget(modal));
+      EXPECT_TRUE(looked);
+      EXPECT_EQ(answer, c.answer ? c.answer : (c.style & 0xF) == MB_YESNO ? IDYES : IDABORT);
+      EXPECT_EQ(Count(gLog, modal, WM_COMMAND), 0) << "the form under the box ran a command";
+      ASSERT_TRUE(IsWindow(modal));
+    }
+    // A file dialog of the form likewise: Escape cancels it, the accelerator stays the form's.
+    gLog.clear();
+    fintest::TempDir folder;
+    bool looked = false;
+    InNextLoop([&](QWidget* dialog) {
+      looked = true;
+      EXPECT_NE(qobject_cast<QFileDialog*>(dialog), nullptr);
+      QTest::keyClick(KeysOf(dialog), Qt::Key_F8);
+      QTest::keyClick(KeysOf(dialog), Qt::Key_Escape);
+      if (dialog->isVisible()) {
+        ADD_FAILURE() << "Escape left the file dialog open";
+        static_cast<QFileDialog*>(dialog)->reject();
+      }
+    });
+    platform::FileDialogRequest r;
+    r.folder = folder.str();
+    r.filter = "Gambar (*.bmp)|*.bmp";
+    r.owner = WinWidget(modal);
+    EXPECT_EQ(platform::MakeRealFileDialogs()->Ask(r), std::nullopt);
+    EXPECT_TRUE(looked);
+    EXPECT_EQ(Count(gLog, modal, WM_COMMAND), 0);
+    ASSERT_TRUE(IsWindow(modal));
+    // The form's own keys are the form's again.
+    QTest::keyClick(WinWidget(edit), Qt::Key_F8);
+    EXPECT_EQ(Count(gLog, modal, WM_COMMAND), 1);
+    FrmClose(modal, 0);
+  });
+  FrmShowForm(gModal, gTopWin, 1, 0);
+  EXPECT_EQ(gModalWin, 0);
+}
+
+// A control hears of a key's release (WM_KEYUP) only when the key went down in it: not after a press in another
+// control, in a box that the press answered, or on a button whose click opened the window the release lands in.
+TEST_F(FormRuntime, AKeysReleaseReachesOnlyTheControlItWentDownIn) {
+  Hwnd first = 0, second = 0, button = 0, inModal = 0;
+  gCreateControls = [&](Hwnd form) {
+    if (form == gTopWin) {
+      first = AddControl(form, new QLineEdit, 71, {5, 5, 150, 20});
+      second = AddControl(form, new QLineEdit, 72, {5, 30, 150, 20});
+      button = FrmAddControl(form, "Button", "Cari", WS_CHILD | WS_VISIBLE | WS_TABSTOP, 0, 5, 55, 60, 24, 73,
+                             TestCtlProc, "", "", {}, 0);
+    } else if (form == gModalWin) {
+      inModal = AddControl(form, new QLineEdit, 74, {5, 5, 150, 20});
+    }
+  };
+  FrmShowForm(gTop, 0, 0, 0);
+  Activate(gTopWin);
+  auto ups = [&](Hwnd h) { return Count(gCtlLog, h, WM_KEYUP); };
+  // Down and up in the same control: heard.
+  WinSetFocus(first);
+  QTest::keyClick(WinWidget(first), Qt::Key_Return);
+  EXPECT_EQ(ups(first), 1);
+  // Down in the first, up in the second (the focus moved between): neither hears the release.
+  QTest::keyPress(WinWidget(first), Qt::Key_Return);
+  WinSetFocus(second);
+  QTest::keyRelease(WinWidget(second), Qt::Key_Return);
+  EXPECT_EQ(ups(first), 1);
+  EXPECT_EQ(ups(second), 0);
+  // A release with no press at all (the press went to another program): not heard.
+  QTest::keyRelease(WinWidget(second), Qt::Key_Return);
+  EXPECT_EQ(ups(second), 0);
+  QTest::keyClick(WinWidget(second), Qt::Key_Return);
+  EXPECT_EQ(ups(second), 1);
+
+  // The release of Enter in the first asks a question; Enter answers the box on its press, and its release comes to
+  // the first control again: no second question.
+  int questions = 0;
+  gCtlHandler = [&](Hwnd h, unsigned msg, WParam wp, LParam, LResult*) {
+    if (h != first || msg != WM_KEYUP || wp != static_cast<WParam>(VK_RETURN)) return false;
+    ++questions;
+    InNextLoop([](QWidget* box) { QTest::keyPress(KeysOf(box), Qt::Key_Return); });
+    EXPECT_EQ(platform::MakeRealMessageBoxes()->Show("Simpan Transaksi ?", "Info", MB_YESNO, WinWidget(gTopWin)),
+              IDYES);
+    return false;
+  };
+  WinSetFocus(first);
+  QTest::keyClick(WinWidget(first), Qt::Key_Return);
+  ASSERT_EQ(questions, 1);
+  QTest::keyRelease(WinWidget(first), Qt::Key_Return);   // the box's Enter let go, back in the first control
+  EXPECT_EQ(questions, 1);
+  gCtlHandler = nullptr;
+
+  // A button pressed with Enter opens a modal form on the press; the release lands in the form's field: not heard
+  // there. The field's own Enter is.
+  gHandler = [&](Hwnd h, unsigned msg, WParam wp, LParam, LResult*) {
+    if (h == gTopWin && msg == WM_COMMAND && LOWORD(wp) == 73) FrmShowForm(gModal, gTopWin, 1, 0);
+    return false;
+  };
+  FrmSetModalHook([&](Hwnd modal) {
+    WinSetFocus(inModal);
+    QTest::keyRelease(WinWidget(inModal), Qt::Key_Return);
+    EXPECT_EQ(ups(inModal), 0);
+    QTest::keyClick(WinWidget(inModal), Qt::Key_Return);
+    EXPECT_EQ(ups(inModal), 1);
+    FrmClose(modal, 0);
+  });
+  WinSetFocus(button);
+  QTest::keyPress(WinWidget(button), Qt::Key_Return);
+  EXPECT_EQ(gModalWin, 0);
+  EXPECT_EQ(ups(inModal), 1);
+}
+
+// The keyboard comes back to the control the operator left when a modal form goes, however it goes and whichever
+// window it was opened from: an MDI child, a control of it, the main menu, a top-level form, a form over a form.
+// The control is its form's last focus again. A control the closing code gives the focus to keeps it.
+TEST_F(FormRuntime, TheKeyboardComesBackToTheControlItWasTakenFromAfterAModalForm) {
+  MakeFrame();
+  Hwnd childFirst = 0, childLeft = 0, topFirst = 0, topLeft = 0, modalFirst = 0, modalLeft = 0;
+  gCreateControls = [&](Hwnd form) {
+    // Each window's first tab stop, and the control the operator is in.
+    Hwnd& f = form == gTopWin ? topFirst : form == gModalWin ? modalFirst : childFirst;
+    Hwnd& l = form == gTopWin ? topLeft : form == gModalWin ? modalLeft : childLeft;
+    if (form == gInnerWin) return;
+    f = AddControl(form, new QLineEdit, 81, {5, 5, 100, 20});
+    l = AddControl(form, new QLineEdit, 82, {5, 30, 100, 20});
+  };
+  const Hwnd child = FrmShowForm(gMdi, mdiClient, 0, 0);
+  FrmShowForm(gTop, 0, 0, 0);
+  ASSERT_TRUE(IsWindow(childLeft));
+  ASSERT_TRUE(IsWindow(topLeft));
+  const std::function<void(Hwnd)> closers[] = {
+      [](Hwnd form) { FrmClose(form, 0); },
+      [](Hwnd form) { WinWidget(form)->close(); },   // the close box
+      [](Hwnd form) { WinSendMessage(form, WM_SYSCOMMAND, SC_CLOSE, 0); },
+  };
+  struct From {
+    const char* what;
+    Hwnd window, parent, left;
+  };
+  const From froms[] = {{"the list window", gFrameWin, child, childLeft},
+                        {"a control of it", gFrameWin, childLeft, childLeft},
+                        {"the main menu", gFrameWin, mdiClient, childLeft},
+                        {"a top-level form", gTopWin, gTopWin, topLeft}};
+  for (const auto& close : closers) {
+    for (const From& from : froms) {
+      SCOPED_TRACE(from.what);
+      Activate(from.window);
+      WinSetFocus(from.left);
+      ASSERT_EQ(WinGetFocus(), from.left);
+      FrmSetModalHook([&](Hwnd form) { close(form); });
+      FrmShowForm(gModal, from.parent, 1, 0);
+      ProcessEvents();
+      EXPECT_EQ(WinGetFocus(), from.left);
+      EXPECT_EQ(FrmDataOf(FrmGetFormOf(WinGetParent(from.left)))->lastFocus, from.left);
+    }
+  }
+  // A form over a form: each gives the keyboard back to the control under it.
+  Activate(gTopWin);
+  WinSetFocus(topLeft);
+  FrmSetModalHook([&](Hwnd modal) {
+    WinSetFocus(modalLeft);
+    FrmSetModalHook([](Hwnd inner) { FrmClose(inner, 0); });
+    FrmShowForm(gInner, modalLeft, 1, 0);
+    ProcessEvents();
+    EXPECT_EQ(WinGetFocus(), modalLeft);
+    FrmClose(modal, 0);
+  });
+  FrmShowForm(gModal, topLeft, 1, 0);
+  ProcessEvents();
+  EXPECT_EQ(WinGetFocus(), topLeft);
+  // The closing code puts the keyboard elsewhere on purpose: there it stays.
+  FrmSetModalHook([&](Hwnd modal) {
+    FrmClose(modal, 0);
+    WinSetFocus(topFirst);
+  });
+  FrmShowForm(gModal, gTopWin, 1, 0);
+  ProcessEvents();
+  EXPECT_EQ(WinGetFocus(), topFirst);
+}
+
+// F10, or Alt pressed and let go alone, puts the keyboard into the window's menu bar with its first menu
+// highlighted; the arrows move between the menus and open one, Enter chooses an item, Escape leaves the menu and then
+// the bar, giving the keys back to the control that had them.
+TEST_F(FormRuntime, F10AndALoneAltPutTheKeyboardIntoTheMenuBar) {
+  Hwnd edit = 0;
+  gCreateControls = [&](Hwnd form) { edit = AddControl(form, new QLineEdit, 91, {5, 5, 150, 20}); };
+  FrmShowForm(gTop, 0, 0, 0);
+  HMenu bar = WinCreateMenu(), file = WinCreatePopupMenu(), data = WinCreatePopupMenu();
+  WinAppendMenu(file, MF_STRING, 5001, "Rubah Password");
+  WinAppendMenu(data, MF_STRING, 5101, "Data Siswa");
+  WinAppendMenu(data, MF_STRING, 5102, "Data Rekening");
+  WinAppendMenu(bar, MF_POPUP, static_cast<std::uintptr_t>(file), "File");
+  WinAppendMenu(bar, MF_POPUP, static_cast<std::uintptr_t>(data), "Data");
+  ASSERT_TRUE(WinSetMenu(gTopWin, bar));
+  Activate(gTopWin);
+  QMenuBar* menuBar = WinWidget(gTopWin)->findChild<QMenuBar*>();
+  ASSERT_NE(menuBar, nullptr);
+  // The menu the bar has active, and whether the bar draws it in the highlight colour.
+  auto highlighted = [&] {
+    QAction* a = menuBar->activeAction();
+    if (!a) return std::string();
+    const QImage shot = menuBar->grab(menuBar->actionGeometry(a)).toImage();
+    const QColor mark = menuBar->palette().color(QPalette::Highlight);
+    int marked = 0;
+    for (int y = 0; y < shot.height(); ++y)
+      for (int x = 0; x < shot.width(); ++x) marked += shot.pixelColor(x, y) == mark;
+    return marked > shot.width() * shot.height() / 3 ? a->text().toStdString() : "(not drawn) " + a->text().toStdString();
+  };
+  for (Qt::Key enter : {Qt::Key_F10, Qt::Key_Alt}) {
+    SCOPED_TRACE(enter == Qt::Key_F10 ? "F10" : "Alt");
+    WinSetFocus(edit);
+    QTest::keyClick(WinWidget(edit), enter);
+    ProcessEvents();
+    EXPECT_TRUE(WinMenuBarHasKeys(gTopWin));
+    EXPECT_EQ(highlighted(), "File");
+    QTest::keyClick(menuBar, Qt::Key_Right);
+    EXPECT_EQ(highlighted(), "Data");
+    QTest::keyClick(menuBar, Qt::Key_Down);
+    ProcessEvents();
+    auto* open = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    ASSERT_NE(open, nullptr) << "Down opened no menu";
+    QTest::keyClick(open, Qt::Key_Escape);   // out of the menu, still in the bar
+    ProcessEvents();
+    EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+    EXPECT_TRUE(WinMenuBarHasKeys(gTopWin));
+    QTest::keyClick(menuBar, Qt::Key_Escape);   // out of the bar
+    ProcessEvents();
+    EXPECT_FALSE(WinMenuBarHasKeys(gTopWin));
+    EXPECT_EQ(WinGetFocus(), edit);
+    EXPECT_EQ(Count(gLog, gTopWin, WM_COMMAND), 0);
+  }
+  // Down, Down, Enter: the second item of the menu the bar opened.
+  QTest::keyClick(WinWidget(edit), Qt::Key_F10);
+  ProcessEvents();
+  QTest::keyClick(menuBar, Qt::Key_Right);
+  QTest::keyClick(menuBar, Qt::Key_Down);
+  ProcessEvents();
+  auto* open = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+  ASSERT_NE(open, nullptr);
+  QTest::keyClick(open, Qt::Key_Down);
+  QTest::keyClick(open, Qt::Key_Return);
+  ProcessEvents();
+  const Msg* m = Last(gLog, gTopWin, WM_COMMAND);
+  ASSERT_NE(m, nullptr);
+  EXPECT_EQ(m->wp, MAKEWPARAM(5102, 0));
+  EXPECT_EQ(WinGetFocus(), edit);
+  // A form without a bar: F10 is an ordinary key of the control.
+  WinSetMenu(gTopWin, 0);
+  WinDestroyMenu(bar);
+  gCtlLog.clear();
+  QTest::keyClick(WinWidget(edit), Qt::Key_F10);
+  EXPECT_EQ(Count(gCtlLog, edit, WM_KEYDOWN), 1);
 }
 
 // ---------------------------------------------------------------------------------------------------------------
