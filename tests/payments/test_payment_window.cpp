@@ -268,6 +268,91 @@ TEST_F(PaymentWindow, ThePickerHandsTheStudentOver) {
   EXPECT_EQ(CtlGetText(gFormBayarNamaEdit), "DEDI SAPUTRA");
 }
 
+// "Sisip" in the picker with no student chosen hands nothing over: the student, the items taken over for that student
+// and the amounts stay as they were, and the receipt saved afterwards is that student's, with those items.
+TEST_F(PaymentWindow, SisipWithNoStudentChosenLeavesTheStudentAndItsItems) {
+  auto itemsShown = [] {
+    std::vector<std::vector<std::string>> rows;
+    for (int r = 0; r < LvGetItemCount(gFormBayarItemList); ++r) {
+      std::vector<std::string> row;
+      for (int c = 0; c < 6; ++c) row.push_back(LvGetItemText(gFormBayarItemList, r, c));
+      rows.push_back(row);
+    }
+    return rows;
+  };
+  auto shown = [] {
+    const Shown f = Fields();
+    return std::vector<std::string>{CtlGetText(gFormBayarIdEdit), CtlGetText(gFormBayarNamaEdit),
+                                    CtlGetText(gFormBayarKelasEdit), CtlGetText(gFormBayarKategoriEdit),
+                                    f.total, f.discount, f.net, f.paid, f.change, f.display, f.words, f.balance,
+                                    f.left};
+  };
+  struct Case {
+    const char* name;
+    bool byButton;   // the browse button, else F1
+    std::function<void()> act;
+  };
+  const Case cases[] = {
+      {"nothing looked for", false, [] {}},
+      {"a search that finds nobody", true,
+       [] {
+         Type(gFormCrSiswaSearchEdit, "ZZZ");
+         Click(gFormCrSiswaGoButton);
+         ASSERT_EQ(LvGetItemCount(gFormCrSiswaList), 0);
+       }},
+      {"a class chosen, no row clicked", false,
+       [] {
+         std::intptr_t vii = 0;
+         for (std::intptr_t c = TvGetChild(gFormCrSiswaTree, gTreeRoot); c; c = TvGetNextSibling(gFormCrSiswaTree, c))
+           if (TvGetItemText(gFormCrSiswaTree, c) == "VII A") vii = c;
+         ASSERT_NE(vii, 0);
+         TvSelectItem(gFormCrSiswaTree, vii);
+         ASSERT_EQ(LvGetItemCount(gFormCrSiswaList), 1);
+         ASSERT_EQ(LvGetSelectionMark(gFormCrSiswaList), -1);
+       }},
+  };
+  Open();
+  Load("40");
+  Insert(ThreeItems());
+  Type(gFormBayarDiscountEdit, "5000");
+  const std::vector<std::vector<std::string>> items = itemsShown();
+  const std::vector<std::string> before = shown();
+  ASSERT_EQ(before[1], "DEDI SAPUTRA");
+  ASSERT_EQ(items.size(), 3u);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    bool closedBySisip = false;
+    OnModal([&](QWidget*) {
+      ASSERT_TRUE(IsWindow(gFormCrSiswaWindow));
+      c.act();
+      Click(gFormCrSiswaSisipButton);
+      closedBySisip = !IsWindow(gFormCrSiswaWindow);
+      if (!closedBySisip) FrmClose(gFormCrSiswaWindow, 0);
+    });
+    if (c.byButton)
+      Click(gFormBayarPickerButton);
+    else
+      Key(Qt::Key_F1);
+    VerifySeams();
+    EXPECT_TRUE(closedBySisip);
+    EXPECT_EQ(shown(), before);
+    EXPECT_EQ(itemsShown(), items);
+    EXPECT_TRUE(Enabled(gFormBayarSaveButton));
+  }
+
+  // The save that follows pays the three items for student 40, less the discount.
+  ExpectMsgBox("Pembayaran berhasil disimpan..", "Pembayaran..", IDOK, MB_OK | MB_ICONINFORMATION);
+  Key(Qt::Key_F12);
+  VerifySeams();
+  EXPECT_EQ(fintest::RowsInFile(WorkFile("data.db3"),
+                                "select siswaid, acctid, masuk, keluar from transaksi where "
+                                "substr(id,1,22)='2024202520240902101530' order by acctid"),
+            (Table{{"40", "BR-VIIA20240001", "300000", "0"},
+                   {"40", "BR-VIIA20240002", "450000", "0"},
+                   {"40", "BR-VIIA20240003", "250000", "0"},
+                   {"40", "Disc", "-5000", "0"}}));
+}
+
 // ------------------------------------------------------------------------------------------------------------------
 TEST_F(PaymentWindow, DiscountCashChangeAndWordsFollowEveryKeystroke) {
   Open();
