@@ -8,6 +8,7 @@
 #include <QContextMenuEvent>
 #include <QLineEdit>
 #include <QMenu>
+#include <string>
 
 #include "common/sql.h"
 #include "support/read_denied.h"
@@ -353,7 +354,8 @@ TEST_F(FeeEntryTest, ASaveWhoseReadsFailWritesNothing) {
 }
 
 // "Jumlah" takes digits only. An amount pasted as a page or a sheet writes it goes in as its digits, in place of the
-// selection; a paste that is no amount, or more digits than an amount has, leaves the field as it was and says why.
+// selection; a paste that is no amount, or more digits than an amount has (plain or grouped), leaves the field as it
+// was and says why.
 TEST_F(FeeEntryTest, AnAmountPastedIntoJumlahGoesInAsItsDigits) {
   enum How { kCtrlV, kShiftInsert, kMenu };
   struct Case {
@@ -379,6 +381,11 @@ TEST_F(FeeEntryTest, AnAmountPastedIntoJumlahGoesInAsItsDigits) {
       {"1234", 1, 3, "9.000", kCtrlV, "190004", nullptr},   // the digits replace "23"
       {"1234", 0, 4, "Rp 75.000", kMenu, "75000", nullptr},
       {"999", -1, -1, "Rp 999.999.999.999", kCtrlV, "999", kEditPasteTooLong},
+      // Longer than any amount: too long, grouped as a row of digits.
+      {"500", -1, -1, "9999999999999999", kCtrlV, "500", kEditPasteTooLong},
+      {"500", -1, -1, "99.999.999.999.999.999", kCtrlV, "500", kEditPasteTooLong},
+      {"500", -1, -1, "Rp 1,000,000,000,000", kMenu, "500", kEditPasteTooLong},
+      {"500", -1, -1, "1.000.000.000.000.000.000.000.000.000", kShiftInsert, "500", kEditPasteTooLong},
   };
   CommandModal(gForm6AddId, [&](Hwnd form) {
     struct Close {   // also when a check below gives up
@@ -390,7 +397,7 @@ TEST_F(FeeEntryTest, AnAmountPastedIntoJumlahGoesInAsItsDigits) {
     auto* jumlah = qobject_cast<QLineEdit*>(WinWidget(gFormAkunBayarJumlahEdit));
     ASSERT_NE(jumlah, nullptr);
     for (const Case& c : cases) {
-      SCOPED_TRACE(std::string(c.before) + " + " + c.clipboard);
+      SCOPED_TRACE(std::string(c.before) + " + " + c.clipboard + " by " + std::to_string(c.how));
       CtlSetText(gFormAkunBayarJumlahEdit, c.before);
       if (c.selStart >= 0) TxtSetSel(gFormAkunBayarJumlahEdit, c.selStart, c.selEnd);
       SetClipboard(std::string(c.clipboard));

@@ -428,8 +428,8 @@ TEST_F(PaymentWindow, DiscountCashChangeAndWordsFollowEveryKeystroke) {
 }
 
 // "Dibayar Tunai" takes digits only. Cash pasted as a page or a sheet writes it goes in as its digits, in place of the
-// selection, and the change follows; a paste that is no amount leaves the cash as it was and says why. What the cash
-// decides, the save, goes by the pasted amount.
+// selection, and the change follows; a paste that is no amount, or longer than any amount, leaves the cash as it was
+// and says why. What the cash decides, the save, goes by the pasted amount.
 TEST_F(PaymentWindow, CashPastedAsAnAmountGoesInAsItsDigits) {
   Open();
   Load("1");
@@ -442,23 +442,25 @@ TEST_F(PaymentWindow, CashPastedAsAnAmountGoesInAsItsDigits) {
     const char* clipboard;
     const char* after;
     const char* change;
-    bool box;
+    const char* box;   // nullptr: none
   };
   const Case cases[] = {
-      {"", -1, -1, "175.000", "175000", "0", false},
-      {"", -1, -1, "1,250,000", "1250000", "1075000", false},
-      {"", -1, -1, "Rp 75.000", "75000", "-100000", false},
-      {"100", 0, 3, "Rp 200.000", "200000", "25000", false},
-      {"100", 1, 2, "5.000", "150000", "-25000", false},   // "0" in the middle replaced by "5000"
-      {"100", -1, -1, "abc", "100", "-174900", true},
-      {"100", -1, -1, "12a", "100", "-174900", true},
+      {"", -1, -1, "175.000", "175000", "0", nullptr},
+      {"", -1, -1, "1,250,000", "1250000", "1075000", nullptr},
+      {"", -1, -1, "Rp 75.000", "75000", "-100000", nullptr},
+      {"100", 0, 3, "Rp 200.000", "200000", "25000", nullptr},
+      {"100", 1, 2, "5.000", "150000", "-25000", nullptr},   // "0" in the middle replaced by "5000"
+      {"100", -1, -1, "abc", "100", "-174900", kEditPasteNotDigits},
+      {"100", -1, -1, "12a", "100", "-174900", kEditPasteNotDigits},
+      {"100", -1, -1, "99.999.999.999.999.999", "100", "-174900", kEditPasteTooLong},
+      {"100", -1, -1, "99999999999999999999", "100", "-174900", kEditPasteTooLong},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.before) + " + " + c.clipboard);
     Type(gFormBayarPaidEdit, c.before);
     if (c.selStart >= 0) TxtSetSel(gFormBayarPaidEdit, c.selStart, c.selEnd);
     SetClipboard(std::string(c.clipboard));
-    if (c.box) ExpectMsgBox(kEditPasteNotDigits, "Info", IDOK, MB_OK | MB_ICONINFORMATION);
+    if (c.box) ExpectMsgBox(c.box, "Info", IDOK, MB_OK | MB_ICONINFORMATION);
     QTest::keyClick(paid, Qt::Key_V, Qt::ControlModifier);
     VerifySeams();
     EXPECT_EQ(Fields().paid, c.after);
