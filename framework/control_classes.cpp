@@ -231,7 +231,8 @@ QLineEdit* DigitsEdit(Hwnd h, QWidget* control) {
   return e && i && (i->style & ES_NUMBER) && !e->isReadOnly() ? e : nullptr;
 }
 
-// A text pasted into a digits-only edit. A plain row of digits goes in as it is; an amount as it is copied from a page or a sheet ("175.000", "1,250,000", "Rp 75.000")
+// A text pasted into a digits-only edit (the clipboard, or the desktop's selection for a middle click). A plain row
+// of digits goes in as it is; an amount as it is copied from a page or a sheet ("175.000", "1,250,000", "Rp 75.000")
 // goes in as its digits, read by the one reader of amounts; the line end a copied cell carries does not count.
 // Anything else leaves the edit as it was, and the operator hears why: an amount longer than any amount is too long,
 // as a row of digits longer than the edit takes is.
@@ -354,6 +355,18 @@ bool ControlEvents::eventFilter(QObject* o, QEvent* e) {
   }
 
   auto* me = static_cast<QMouseEvent*>(e);
+  // A middle click pastes the desktop's selection where the desktop keeps one (X11): into a digits-only edit by the
+  // same rule as Ctrl+V, at the place the press put the cursor, as the edit itself would. Without a selection it
+  // does nothing.
+  if (t == QEvent::MouseButtonRelease && me->button() == Qt::MiddleButton && o == control) {
+    if (QLineEdit* digits = DigitsEdit(h, control)) {
+      const std::string text = ClipGetSelectionText();
+      if (text.empty()) return true;
+      digits->deselect();
+      PasteIntoDigitsEdit(h, digits, text);
+      return true;
+    }
+  }
   if (t == QEvent::MouseButtonPress || t == QEvent::MouseButtonDblClick) {
     if (me->button() != Qt::LeftButton) return false;
     if (auto* label = qobject_cast<QLabel*>(control)) {

@@ -429,7 +429,8 @@ TEST_F(PaymentWindow, DiscountCashChangeAndWordsFollowEveryKeystroke) {
 
 // "Dibayar Tunai" takes digits only. Cash pasted as a page or a sheet writes it goes in as its digits, in place of the
 // selection, and the change follows; a paste that is no amount, or longer than any amount, leaves the cash as it was
-// and says why. What the cash decides, the save, goes by the pasted amount.
+// and says why. A middle click pastes the desktop's selection by the same rule. What the cash decides, the save, goes
+// by the pasted amount.
 TEST_F(PaymentWindow, CashPastedAsAnAmountGoesInAsItsDigits) {
   Open();
   Load("1");
@@ -439,10 +440,11 @@ TEST_F(PaymentWindow, CashPastedAsAnAmountGoesInAsItsDigits) {
   struct Case {
     const char* before;
     int selStart, selEnd;   // -1: no selection, the cursor at the end
-    const char* clipboard;
+    const char* clipboard;  // for a middle click: the selection
     const char* after;
     const char* change;
     const char* box;   // nullptr: none
+    bool middle = false;
   };
   const Case cases[] = {
       {"", -1, -1, "175.000", "175000", "0", nullptr},
@@ -454,14 +456,21 @@ TEST_F(PaymentWindow, CashPastedAsAnAmountGoesInAsItsDigits) {
       {"100", -1, -1, "12a", "100", "-174900", kEditPasteNotDigits},
       {"100", -1, -1, "99.999.999.999.999.999", "100", "-174900", kEditPasteTooLong},
       {"100", -1, -1, "99999999999999999999", "100", "-174900", kEditPasteTooLong},
+      {"", -1, -1, "175.000", "175000", "0", nullptr, true},
+      {"100", -1, -1, "seratus", "100", "-174900", kEditPasteNotDigits, true},
+      {"100", -1, -1, "99.999.999.999.999.999", "100", "-174900", kEditPasteTooLong, true},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(std::string(c.before) + " + " + c.clipboard);
+    SCOPED_TRACE(std::string(c.before) + " + " + c.clipboard + (c.middle ? " by a middle click" : ""));
     Type(gFormBayarPaidEdit, c.before);
     if (c.selStart >= 0) TxtSetSel(gFormBayarPaidEdit, c.selStart, c.selEnd);
-    SetClipboard(std::string(c.clipboard));
+    SetClipboard(std::string(c.middle ? "1" : c.clipboard));
+    SetSelection(std::string(c.middle ? c.clipboard : "1"));
     if (c.box) ExpectMsgBox(c.box, "Info", IDOK, MB_OK | MB_ICONINFORMATION);
-    QTest::keyClick(paid, Qt::Key_V, Qt::ControlModifier);
+    if (c.middle)   // at the end of the cash
+      QTest::mouseClick(paid, Qt::MiddleButton, Qt::NoModifier, QPoint(paid->width() - 4, paid->height() / 2));
+    else
+      QTest::keyClick(paid, Qt::Key_V, Qt::ControlModifier);
     VerifySeams();
     EXPECT_EQ(Fields().paid, c.after);
     EXPECT_EQ(Fields().change, c.change);
