@@ -231,18 +231,23 @@ QLineEdit* DigitsEdit(Hwnd h, QWidget* control) {
   return e && i && (i->style & ES_NUMBER) && !e->isReadOnly() ? e : nullptr;
 }
 
-// The clipboard pasted into a digits-only edit. A plain row of digits goes in as it is; an amount as it is copied
-// from a page or a sheet ("175.000", "1,250,000", "Rp 75.000") goes in as its digits, read by the one reader of
-// amounts; the line end a copied cell carries does not count. Anything else leaves the edit as it was, and the
-// operator hears why.
-void PasteIntoDigitsEdit(Hwnd h, QLineEdit* e) {
-  std::string text = ClipGetText();
+// A text pasted into a digits-only edit (the clipboard, or the desktop's selection for a middle click). A plain row
+// of digits goes in as it is; an amount as it is copied from a page or a sheet ("175.000", "1,250,000", "Rp 75.000")
+// goes in as its digits, read by the one reader of amounts; the line end a copied cell carries does not count.
+// Anything else leaves the edit as it was, and the operator hears why: an amount longer than any amount is too long,
+// as a row of digits longer than the edit takes is.
+void PasteIntoDigitsEdit(Hwnd h, QLineEdit* e, std::string text) {
   while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) text.pop_back();
   if (text.empty()) return;
   std::string digits = text;
   if (!std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; })) {
     long long amount = 0;
-    if (!FinReadAmount(text, amount) || amount < 0) {
+    const FinAmountRead read = FinReadAmountText(text, amount);
+    if (read == FinAmountRead::TooLong) {
+      MsgBox(h, kEditPasteTooLong, "Info", MB_OK | MB_ICONINFORMATION);
+      return;
+    }
+    if (read != FinAmountRead::Amount || amount < 0) {
       MsgBox(h, kEditPasteNotDigits, "Info", MB_OK | MB_ICONINFORMATION);
       return;
     }
@@ -273,7 +278,7 @@ void DigitsEditMenu(Hwnd h, QLineEdit* e, const QPoint& at) {
     QObject::disconnect(a, &QAction::triggered, e, nullptr);
     QPointer<QLineEdit> guard(e);
     QObject::connect(a, &QAction::triggered, e, [h, guard] {
-      if (guard && IsWindow(h)) PasteIntoDigitsEdit(h, guard);
+      if (guard && IsWindow(h)) PasteIntoDigitsEdit(h, guard, ClipGetText());
     });
   }
   menu->popup(at);
@@ -314,7 +319,7 @@ bool ControlEvents::eventFilter(QObject* o, QEvent* e) {
       return true;
     }
     if (digits && static_cast<QKeyEvent*>(e)->matches(QKeySequence::Paste)) {
-      PasteIntoDigitsEdit(h, digits);
+      PasteIntoDigitsEdit(h, digits, ClipGetText());
       return true;
     }
     if (t == QEvent::ContextMenu) return false;
@@ -350,6 +355,18 @@ bool ControlEvents::eventFilter(QObject* o, QEvent* e) {
   }
 
   auto* me = static_cast<QMouseEvent*>(e);
+  // A middle click pastes the desktop's selection where the desktop keeps one (X11): into a digits-only edit by the
+  // same rule as Ctrl+V, at the place the press put the cursor, as the edit itself would. Without a selection it
+  // does nothing.
+  if (t == QEvent::MouseButtonRelease && me->button() == Qt::MiddleButton && o == control) {
+    if (QLineEdit* digits = DigitsEdit(h, control)) {
+      const std::string text = ClipGetSelectionText();
+      if (text.empty()) return true;
+      digits->deselect();
+      PasteIntoDigitsEdit(h, digits, text);
+      return true;
+    }
+  }
   if (t == QEvent::MouseButtonPress || t == QEvent::MouseButtonDblClick) {
     if (me->button() != Qt::LeftButton) return false;
     if (auto* label = qobject_cast<QLabel*>(control)) {

@@ -112,10 +112,12 @@ int TxtSetSel(Hwnd h, int start, int end);          // EM_SETSEL: start -1 remov
 // The most digits the operator can type or paste into a single-line edit, separators and other characters not counted
 // (0: no limit); texts the program sets are taken whole, as with EM_LIMITTEXT. 1 / 0 (no such edit).
 int TxtLimitDigits(Hwnd h, int digits);
-// A paste into a digits-only edit (ES_NUMBER), by the keys or the edit's menu: digits go in as they are, an amount as
-// the reader of amounts takes it ("175.000", "1,250,000", "Rp 75.000") as its digits, in place of the selection. Any
-// other text leaves the edit as it was and the operator is told in a box captioned "Info", as is a paste the edit's
-// limit refuses.
+// A paste into a digits-only edit (ES_NUMBER), by the keys or the edit's menu (the clipboard) or by a middle click
+// (the desktop's selection, at the place clicked; nothing where the desktop keeps no selection): digits go in as they
+// are, an amount as the reader of amounts takes it ("175.000", "1,250,000", "Rp 75.000") as its digits, in place of
+// the selection. Any other text leaves the edit as it was and the operator is told in a box captioned "Info": too
+// long for an amount longer than any amount ("99.999.999.999.999.999") and for a paste the edit's limit refuses,
+// else not digits.
 extern const char* const kEditPasteNotDigits;   // "Isian hanya boleh berisi angka.."
 extern const char* const kEditPasteTooLong;     // "Angka yang ditempel terlalu panjang untuk isian ini.."
 int CtlEnable(Hwnd h);                     // previous disabled state (1 was disabled); 0 no window

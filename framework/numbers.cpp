@@ -4,7 +4,6 @@
 #include <charconv>
 #include <cmath>
 #include <limits>
-#include <regex>
 
 double Val(std::string_view text) {
   std::size_t i = 0, n = text.size();
@@ -56,15 +55,54 @@ long long RoundHalfEven(double value) {
   return static_cast<long long>(result);
 }
 
-bool FinReadAmount(const std::string& text, long long& amount) {
+namespace {
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+// The digits of `s` when it is a number as amounts are written, else false: digits in groups of three separated by
+// "." or by "," ("1.500.000", "1,500,000"), or plain ("1500000"); then a decimal part of zeros only, after the other
+// separator for groups ("1.500.000,00") and after either for plain digits ("150000.00"). Groups come first: "1.000"
+// is a thousand. One pass over the text.
+bool AmountDigits(const std::string& s, std::string& digits) {
+  const std::size_t n = s.size();
+  std::size_t lead = 0;
+  while (lead < n && IsDigit(s[lead])) ++lead;
+  if (lead == 0) return false;
+  auto zerosToEnd = [&](std::size_t i) {   // s[i..] is a separator and one or more zeros
+    if (i + 1 >= n) return false;
+    for (std::size_t k = i + 1; k < n; ++k)
+      if (s[k] != '0') return false;
+    return true;
+  };
+  if (lead <= 3 && lead < n && (s[lead] == '.' || s[lead] == ',')) {
+    const char sep = s[lead], decimal = sep == '.' ? ',' : '.';
+    std::string grouped = s.substr(0, lead);
+    std::size_t i = lead, groups = 0;
+    while (i + 3 < n && s[i] == sep && IsDigit(s[i + 1]) && IsDigit(s[i + 2]) && IsDigit(s[i + 3]) &&
+           (i + 4 == n || !IsDigit(s[i + 4]))) {
+      grouped.append(s, i + 1, 3);
+      i += 4;
+      ++groups;
+    }
+    if (groups > 0 && (i == n || (s[i] == decimal && zerosToEnd(i)))) {
+      digits = std::move(grouped);
+      return true;
+    }
+  }
+  if (lead == n || ((s[lead] == '.' || s[lead] == ',') && zerosToEnd(lead))) {
+    digits = s.substr(0, lead);
+    return true;
+  }
+  return false;
+}
+}  // namespace
+
+FinAmountRead FinReadAmountText(const std::string& text, long long& amount) {
   amount = 0;
-  // No amount is longer than this, separators, "Rp" and blanks included: a longer text (a whole pasted column, tens of
-  // thousands of digits) is refused before any pattern sees it.
-  if (text.size() > kFinMaxAmountText) return false;
   std::string s;
+  s.reserve(text.size());
   for (char c : text) {
     if (c == ' ') continue;   // blanks inside an amount are spaces only
-    if (std::isspace(static_cast<unsigned char>(c))) return false;   // a TAB or a line break ends the amount
+    if (std::isspace(static_cast<unsigned char>(c))) return FinAmountRead::NotAmount;   // a TAB or a line break ends it
     s += c;
   }
   if (s.size() >= 2 && (s[0] == 'R' || s[0] == 'r') && (s[1] == 'P' || s[1] == 'p')) {
@@ -76,21 +114,18 @@ bool FinReadAmount(const std::string& text, long long& amount) {
     negative = true;
     s.erase(0, 1);
   }
-  static const std::regex kPlain(R"(^(\d+)(?:[.,]0+)?$)");
-  static const std::regex kDots(R"(^(\d{1,3}(?:\.\d{3})+)(?:,0+)?$)");
-  static const std::regex kCommas(R"(^(\d{1,3}(?:,\d{3})+)(?:\.0+)?$)");
-  std::smatch m;
   std::string digits;
-  if (std::regex_match(s, m, kDots) || std::regex_match(s, m, kCommas) || std::regex_match(s, m, kPlain)) {
-    for (char c : m[1].str())
-      if (std::isdigit(static_cast<unsigned char>(c))) digits += c;
-  } else {
-    return false;
-  }
+  if (!AmountDigits(s, digits)) return FinAmountRead::NotAmount;
+  // No amount is longer than this, separators, "Rp" and blanks included (a whole pasted column of digits, say).
+  if (text.size() > kFinMaxAmountText) return FinAmountRead::TooLong;
   const std::size_t first = digits.find_first_not_of('0');
-  if (first == std::string::npos) return true;   // zero, in whatever form
-  if (digits.size() - first > static_cast<std::size_t>(kFinMaxAmountDigits)) return false;
-  long long value = std::stoll(digits.substr(first));
+  if (first == std::string::npos) return FinAmountRead::Amount;   // zero, in whatever form
+  if (digits.size() - first > static_cast<std::size_t>(kFinMaxAmountDigits)) return FinAmountRead::TooLong;
+  const long long value = std::stoll(digits.substr(first));
   amount = negative ? -value : value;
-  return true;
+  return FinAmountRead::Amount;
+}
+
+bool FinReadAmount(const std::string& text, long long& amount) {
+  return FinReadAmountText(text, amount) == FinAmountRead::Amount;
 }

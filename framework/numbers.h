@@ -23,10 +23,21 @@ constexpr int kFinMaxAmountDigits = 12;
 // The longest text that can still be an amount ("Rp. 999.999.999.999,00" with blanks to spare).
 constexpr std::size_t kFinMaxAmountText = 32;
 
+// What the reader makes of a text.
+enum class FinAmountRead {
+  Amount,      // an amount of at most 12 digits
+  NotAmount,   // no number written as amounts are written
+  TooLong,     // written as an amount, but longer than any amount: more than 12 digits ("99.999.999.999.999.999"),
+               // or more than kFinMaxAmountText characters
+};
+
 // Reads `text` as whole rupiah: spaces anywhere and a leading "Rp" (or "Rp.") are ignored; then an optional "-" and
 // digits, plain ("1500000") or in groups of three separated by "." ("1.500.000") or by "," ("1,500,000"); a
 // decimal part of zeros only after the other separator ("1.500.000,00", "1,500,000.00", "150000.00") is allowed.
-// True with the value in `amount` when the text is such a number of at most 12 digits; false (amount 0) for anything
-// else: an empty text, letters, a fraction of a rupiah ("1,5"), more than 12 digits, a TAB or line break (a text of
-// several cells is no amount), a text longer than kFinMaxAmountText characters.
+// Amount, with the value in `amount`, when the text is such a number of at most 12 digits and at most
+// kFinMaxAmountText characters; TooLong when it is such a number but longer; NotAmount for anything else: an empty
+// text, letters, a fraction of a rupiah ("1,5"), a TAB or line break (a text of several cells is no amount). `amount`
+// is 0 unless the text is an amount. The text is read in one pass, however long it is.
+FinAmountRead FinReadAmountText(const std::string& text, long long& amount);
+// The same, true for an amount only.
 bool FinReadAmount(const std::string& text, long long& amount);

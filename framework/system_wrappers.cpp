@@ -82,8 +82,9 @@ int MsgBox(const std::string& text, const std::string& caption, int style) {
   return MsgBox(MsgBoxOwner(), text, caption, style);
 }
 
-std::string ClipGetText() {
-  std::optional<std::string> got = platform::seams().clipboard().GetText();
+namespace {
+// A text read from the clipboard or the selection, its line ends as ClipGetText gives them.
+std::string AsPasted(const std::optional<std::string>& got) {
   if (!got) return std::string();
   const std::string& in = *got;
   // Only a text without any carriage return has its line feeds read as line ends: where rows end with CR LF, a line
@@ -97,6 +98,11 @@ std::string ClipGetText() {
   }
   return out;
 }
+}  // namespace
+
+std::string ClipGetText() { return AsPasted(platform::seams().clipboard().GetText()); }
+
+std::string ClipGetSelectionText() { return AsPasted(platform::seams().clipboard().GetSelectionText()); }
 
 int ClipSetText(const std::string& text) {
   if (text.empty()) return 0;

@@ -20,6 +20,9 @@ Hwnd MsgBoxOwner();
 // carriage return and line feed, as pasted spreadsheet rows do on the desktop the system was made for; a text that
 // holds a carriage return is given as it is.
 std::string ClipGetText();
+// The desktop's selection, what a middle click pastes (X11), read as ClipGetText reads the clipboard; empty when it
+// holds no text or the desktop keeps no selection.
+std::string ClipGetSelectionText();
 // Puts `text` on the clipboard: 1 on success, else 0. The empty text does nothing and gives 0.
 int ClipSetText(const std::string& text);
 

@@ -178,6 +178,9 @@ class ScriptedClipboard : public Clipboard {
  public:
   explicit ScriptedClipboard(ScriptedSeams* s) : s_(s) {}
   std::optional<std::string> GetText() override { return s_->clipboardFails_ ? std::nullopt : s_->clipboard_; }
+  std::optional<std::string> GetSelectionText() override {
+    return s_->clipboardFails_ ? std::nullopt : s_->selection_;
+  }
   bool SetText(const std::string& text) override {
     if (s_->clipboardFails_) return false;
     s_->clipboard_ = text;

@@ -105,7 +105,9 @@ class ScriptedSeams {
   void SetClipboard(std::optional<std::string> text) { clipboard_ = std::move(text); }   // nothing: holds no text
   const std::optional<std::string>& clipboard() const { return clipboard_; }
   const std::vector<std::string>& clipboardWrites() const { return clipboardWrites_; }
-  void SetClipboardFails(bool fails) { clipboardFails_ = fails; }
+  void SetClipboardFails(bool fails) { clipboardFails_ = fails; }   // the selection cannot be read either
+  // The desktop's selection (what a middle click pastes); nothing, as at the start: the desktop keeps none.
+  void SetSelection(std::optional<std::string> text) { selection_ = std::move(text); }
 
   // ----- process exit -----
   // Every AppExit is recorded; then, by default, the process really ends (flush and _Exit) so that death tests see
@@ -171,6 +173,7 @@ class ScriptedSeams {
   std::string programFolder_;
 
   std::optional<std::string> clipboard_;
+  std::optional<std::string> selection_;
   std::vector<std::string> clipboardWrites_;
   bool clipboardFails_ = false;
 

@@ -268,7 +268,9 @@ LResult Insert(Picker& p, Hwnd form) {
   const Hwnd list = *p.list;
   const int mark = LvGetSelectionMark(list);
   const std::string id = FinListKey(list, mark);   // "" for no row; a cell gives at most 259 bytes of an id
-  if (p.handOver) p.handOver(id);
+  // No row chosen: no student to hand over. The caller keeps its id, its student and what it has taken over for
+  // that student; the picker closes all the same, as "Sisip" always closes it.
+  if (!id.empty() && p.handOver) p.handOver(id);
   FrmClose(form, 0);
   return 0;
 }

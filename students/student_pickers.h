@@ -1,8 +1,9 @@
 // The two student pickers "Browse Siswa": the operator finds a student of the working school year (gTapel) by class
 // (a tree of the year's classes) or by name, and "Sisip" hands the student's id to the window that opened the picker
 // through the hand-over that window gave when it opened the picker (it writes the id into its student id edit and
-// runs its own student loader); then the picker closes. FORMCRSISWA serves the payment window, FORMCRSISWA1 the
-// savings teller. The pickers write nothing to the database.
+// runs its own student loader); then the picker closes. "Sisip" with no student chosen hands nothing over and closes
+// the picker too. FORMCRSISWA serves the payment window, FORMCRSISWA1 the savings teller. The pickers write nothing
+// to the database.
 #pragma once
 #include <cstdint>
 #include <functional>
@@ -10,8 +11,8 @@
 
 #include "framework/win.h"
 
-// What "Sisip" calls with the chosen student's id ("" when no row is marked); given by the window that opens the
-// picker. An empty hand-over takes nothing.
+// What "Sisip" calls with the chosen student's id (never with an empty id, as when no row is marked); given by the
+// window that opens the picker. An empty hand-over takes nothing.
 using StudentHandover = std::function<void(const std::string& id)>;
 
 // The root item "Siswa Kelas" of the open picker's class tree (stale once the picker is gone).

@@ -8,6 +8,9 @@
 #include <QContextMenuEvent>
 #include <QLineEdit>
 #include <QMenu>
+#include <cstring>
+#include <optional>
+#include <string>
 
 #include "common/sql.h"
 #include "support/read_denied.h"
@@ -353,13 +356,15 @@ TEST_F(FeeEntryTest, ASaveWhoseReadsFailWritesNothing) {
 }
 
 // "Jumlah" takes digits only. An amount pasted as a page or a sheet writes it goes in as its digits, in place of the
-// selection; a paste that is no amount, or more digits than an amount has, leaves the field as it was and says why.
+// selection; a paste that is no amount, or more digits than an amount has (plain or grouped), leaves the field as it
+// was and says why. A middle click pastes the desktop's selection by the same rule, where it clicks; where the
+// desktop keeps no selection it does nothing.
 TEST_F(FeeEntryTest, AnAmountPastedIntoJumlahGoesInAsItsDigits) {
-  enum How { kCtrlV, kShiftInsert, kMenu };
+  enum How { kCtrlV, kShiftInsert, kMenu, kMiddle };
   struct Case {
     const char* before;
     int selStart, selEnd;   // -1: no selection, the cursor at the end
-    const char* clipboard;
+    const char* clipboard;   // for a middle click the selection (nullptr: none); the clipboard then holds "7"
     How how;
     const char* after;
     const char* box;   // nullptr: none
@@ -379,6 +384,22 @@ TEST_F(FeeEntryTest, AnAmountPastedIntoJumlahGoesInAsItsDigits) {
       {"1234", 1, 3, "9.000", kCtrlV, "190004", nullptr},   // the digits replace "23"
       {"1234", 0, 4, "Rp 75.000", kMenu, "75000", nullptr},
       {"999", -1, -1, "Rp 999.999.999.999", kCtrlV, "999", kEditPasteTooLong},
+      // Longer than any amount: too long, grouped as a row of digits.
+      {"500", -1, -1, "9999999999999999", kCtrlV, "500", kEditPasteTooLong},
+      {"500", -1, -1, "99.999.999.999.999.999", kCtrlV, "500", kEditPasteTooLong},
+      {"500", -1, -1, "Rp 1,000,000,000,000", kMenu, "500", kEditPasteTooLong},
+      {"500", -1, -1, "1.000.000.000.000.000.000.000.000.000", kShiftInsert, "500", kEditPasteTooLong},
+      // The middle click: the selection, where the click puts the cursor (the selection in the field dropped).
+      {"", -1, -1, "175.000", kMiddle, "175000", nullptr},
+      {"", -1, -1, "Rp 75.000\n", kMiddle, "75000", nullptr},
+      {"1234", 2, 2, "9.000", kMiddle, "12900034", nullptr},
+      {"1234", 0, 4, "5", kMiddle, "51234", nullptr},
+      {"500", -1, -1, "abc", kMiddle, "500", kEditPasteNotDigits},
+      {"500", -1, -1, "-5.000", kMiddle, "500", kEditPasteNotDigits},
+      {"500", -1, -1, "99.999.999.999.999.999", kMiddle, "500", kEditPasteTooLong},
+      {"500", -1, -1, "9999999999999999", kMiddle, "500", kEditPasteTooLong},
+      {"999", -1, -1, "Rp 999.999.999.999", kMiddle, "999", kEditPasteTooLong},
+      {"500", -1, -1, nullptr, kMiddle, "500", nullptr},
   };
   CommandModal(gForm6AddId, [&](Hwnd form) {
     struct Close {   // also when a check below gives up
@@ -390,12 +411,22 @@ TEST_F(FeeEntryTest, AnAmountPastedIntoJumlahGoesInAsItsDigits) {
     auto* jumlah = qobject_cast<QLineEdit*>(WinWidget(gFormAkunBayarJumlahEdit));
     ASSERT_NE(jumlah, nullptr);
     for (const Case& c : cases) {
-      SCOPED_TRACE(std::string(c.before) + " + " + c.clipboard);
+      SCOPED_TRACE(std::string(c.before) + " + " + (c.clipboard ? c.clipboard : "(none)") + " by " +
+                   std::to_string(c.how));
       CtlSetText(gFormAkunBayarJumlahEdit, c.before);
       if (c.selStart >= 0) TxtSetSel(gFormAkunBayarJumlahEdit, c.selStart, c.selEnd);
-      SetClipboard(std::string(c.clipboard));
+      const std::optional<std::string> pasted =
+          c.clipboard ? std::optional<std::string>(c.clipboard) : std::nullopt;
+      SetClipboard(c.how == kMiddle ? std::optional<std::string>("7") : pasted);
+      SetSelection(c.how == kMiddle ? pasted : std::optional<std::string>("7"));
       if (c.box) ExpectMsgBox(c.box, "Info", IDOK, kInfo);
-      if (c.how == kCtrlV) {
+      if (c.how == kMiddle) {
+        // Clicked at the cursor's place (the end, or the start of the selection).
+        jumlah->setCursorPosition(c.selStart >= 0 ? c.selStart : static_cast<int>(std::strlen(c.before)));
+        const QPoint at = jumlah->inputMethodQuery(Qt::ImCursorRectangle).toRect().center();
+        if (c.selStart >= 0) TxtSetSel(gFormAkunBayarJumlahEdit, c.selStart, c.selEnd);
+        QTest::mouseClick(jumlah, Qt::MiddleButton, Qt::NoModifier, at);
+      } else if (c.how == kCtrlV) {
         QTest::keyClick(jumlah, Qt::Key_V, Qt::ControlModifier);
       } else if (c.how == kShiftInsert) {
         QTest::keyClick(jumlah, Qt::Key_Insert, Qt::ShiftModifier);

@@ -445,6 +445,59 @@ TEST(AmountTest, ReadsWhatOperatorsTypeAndPaste) {
   }
 }
 
+// A text refused is either no amount or an amount too long for any amount: written as amounts are written (plain or
+// grouped, "Rp" and blanks, a zero decimal part) but with more than 12 digits or more characters than an amount
+// carries. However long the text, it is read in one pass.
+TEST(AmountTest, TellsAnAmountTooLongFromNoAmount) {
+  using R = FinAmountRead;
+  struct Case {
+    std::string text;
+    R read;
+    long long amount;
+  };
+  const Case cases[] = {
+      {"999.999.999.999", R::Amount, 999999999999LL},
+      {"Rp 175.000", R::Amount, 175000},
+      {"1.000", R::Amount, 1000},   // grouped first: a thousand, not one with a decimal part
+      {"1.000,00", R::Amount, 1000},
+      {"-75.000", R::Amount, -75000},
+      {"000000000000000000000000000001", R::Amount, 1},
+      {"99.999.999.999.999.999", R::TooLong, 0},
+      {"9,999,999,999,999", R::TooLong, 0},
+      {"Rp 1.000.000.000.000", R::TooLong, 0},
+      {"1.000.000.000.000,00", R::TooLong, 0},
+      {"-99.999.999.999.999.999", R::TooLong, 0},
+      {"99999999999999999999", R::TooLong, 0},
+      {"9999999999999.00", R::TooLong, 0},
+      {"   Rp.  999.999.999.999,00       ", R::TooLong, 0},   // 33 characters
+      {"Rp 1.000.000.000.000.000.000.000.000.000", R::TooLong, 0},
+      {std::string(50000, '9'), R::TooLong, 0},
+      {std::string(20000, '1') + ".000", R::TooLong, 0},
+      {"Rp " + std::string(100000, '0'), R::TooLong, 0},
+      {"", R::NotAmount, 0},
+      {"abc", R::NotAmount, 0},
+      {"12a", R::NotAmount, 0},
+      {"1,5", R::NotAmount, 0},
+      {"1.50", R::NotAmount, 0},
+      {"1.000,", R::NotAmount, 0},
+      {"1.000.00", R::NotAmount, 0},
+      {"99.999.999.999.999.99x", R::NotAmount, 0},
+      {"99.999.999.999.999.999\t1", R::NotAmount, 0},   // two cells
+      {"1.000.000.000.000.000.000.000.000.000.000.000 rupiah", R::NotAmount, 0},
+      {std::string(50000, '9') + "\n" + std::string(50000, '9'), R::NotAmount, 0},
+      {"1" + std::string(50000, '.'), R::NotAmount, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text.substr(0, 60));
+    long long amount = -1;
+    EXPECT_EQ(FinReadAmountText(c.text, amount), c.read);
+    EXPECT_EQ(amount, c.amount);
+    long long again = -1;
+    EXPECT_EQ(FinReadAmount(c.text, again), c.read == R::Amount);
+    EXPECT_EQ(again, c.amount);
+  }
+}
+
 }  // namespace
 
 namespace {

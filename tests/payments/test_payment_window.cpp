@@ -268,6 +268,91 @@ TEST_F(PaymentWindow, ThePickerHandsTheStudentOver) {
   EXPECT_EQ(CtlGetText(gFormBayarNamaEdit), "DEDI SAPUTRA");
 }
 
+// "Sisip" in the picker with no student chosen hands nothing over: the student, the items taken over for that student
+// and the amounts stay as they were, and the receipt saved afterwards is that student's, with those items.
+TEST_F(PaymentWindow, SisipWithNoStudentChosenLeavesTheStudentAndItsItems) {
+  auto itemsShown = [] {
+    std::vector<std::vector<std::string>> rows;
+    for (int r = 0; r < LvGetItemCount(gFormBayarItemList); ++r) {
+      std::vector<std::string> row;
+      for (int c = 0; c < 6; ++c) row.push_back(LvGetItemText(gFormBayarItemList, r, c));
+      rows.push_back(row);
+    }
+    return rows;
+  };
+  auto shown = [] {
+    const Shown f = Fields();
+    return std::vector<std::string>{CtlGetText(gFormBayarIdEdit), CtlGetText(gFormBayarNamaEdit),
+                                    CtlGetText(gFormBayarKelasEdit), CtlGetText(gFormBayarKategoriEdit),
+                                    f.total, f.discount, f.net, f.paid, f.change, f.display, f.words, f.balance,
+                                    f.left};
+  };
+  struct Case {
+    const char* name;
+    bool byButton;   // the browse button, else F1
+    std::function<void()> act;
+  };
+  const Case cases[] = {
+      {"nothing looked for", false, [] {}},
+      {"a search that finds nobody", true,
+       [] {
+         Type(gFormCrSiswaSearchEdit, "ZZZ");
+         Click(gFormCrSiswaGoButton);
+         ASSERT_EQ(LvGetItemCount(gFormCrSiswaList), 0);
+       }},
+      {"a class chosen, no row clicked", false,
+       [] {
+         std::intptr_t vii = 0;
+         for (std::intptr_t c = TvGetChild(gFormCrSiswaTree, gTreeRoot); c; c = TvGetNextSibling(gFormCrSiswaTree, c))
+           if (TvGetItemText(gFormCrSiswaTree, c) == "VII A") vii = c;
+         ASSERT_NE(vii, 0);
+         TvSelectItem(gFormCrSiswaTree, vii);
+         ASSERT_EQ(LvGetItemCount(gFormCrSiswaList), 1);
+         ASSERT_EQ(LvGetSelectionMark(gFormCrSiswaList), -1);
+       }},
+  };
+  Open();
+  Load("40");
+  Insert(ThreeItems());
+  Type(gFormBayarDiscountEdit, "5000");
+  const std::vector<std::vector<std::string>> items = itemsShown();
+  const std::vector<std::string> before = shown();
+  ASSERT_EQ(before[1], "DEDI SAPUTRA");
+  ASSERT_EQ(items.size(), 3u);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    bool closedBySisip = false;
+    OnModal([&](QWidget*) {
+      ASSERT_TRUE(IsWindow(gFormCrSiswaWindow));
+      c.act();
+      Click(gFormCrSiswaSisipButton);
+      closedBySisip = !IsWindow(gFormCrSiswaWindow);
+      if (!closedBySisip) FrmClose(gFormCrSiswaWindow, 0);
+    });
+    if (c.byButton)
+      Click(gFormBayarPickerButton);
+    else
+      Key(Qt::Key_F1);
+    VerifySeams();
+    EXPECT_TRUE(closedBySisip);
+    EXPECT_EQ(shown(), before);
+    EXPECT_EQ(itemsShown(), items);
+    EXPECT_TRUE(Enabled(gFormBayarSaveButton));
+  }
+
+  // The save that follows pays the three items for student 40, less the discount.
+  ExpectMsgBox("Pembayaran berhasil disimpan..", "Pembayaran..", IDOK, MB_OK | MB_ICONINFORMATION);
+  Key(Qt::Key_F12);
+  VerifySeams();
+  EXPECT_EQ(fintest::RowsInFile(WorkFile("data.db3"),
+                                "select siswaid, acctid, masuk, keluar from transaksi where "
+                                "substr(id,1,22)='2024202520240902101530' order by acctid"),
+            (Table{{"40", "BR-VIIA20240001", "300000", "0"},
+                   {"40", "BR-VIIA20240002", "450000", "0"},
+                   {"40", "BR-VIIA20240003", "250000", "0"},
+                   {"40", "Disc", "-5000", "0"}}));
+}
+
 // ------------------------------------------------------------------------------------------------------------------
 TEST_F(PaymentWindow, DiscountCashChangeAndWordsFollowEveryKeystroke) {
   Open();
@@ -343,8 +428,9 @@ TEST_F(PaymentWindow, DiscountCashChangeAndWordsFollowEveryKeystroke) {
 }
 
 // "Dibayar Tunai" takes digits only. Cash pasted as a page or a sheet writes it goes in as its digits, in place of the
-// selection, and the change follows; a paste that is no amount leaves the cash as it was and says why. What the cash
-// decides, the save, goes by the pasted amount.
+// selection, and the change follows; a paste that is no amount, or longer than any amount, leaves the cash as it was
+// and says why. A middle click pastes the desktop's selection by the same rule. What the cash decides, the save, goes
+// by the pasted amount.
 TEST_F(PaymentWindow, CashPastedAsAnAmountGoesInAsItsDigits) {
   Open();
   Load("1");
@@ -354,27 +440,37 @@ TEST_F(PaymentWindow, CashPastedAsAnAmountGoesInAsItsDigits) {
   struct Case {
     const char* before;
     int selStart, selEnd;   // -1: no selection, the cursor at the end
-    const char* clipboard;
+    const char* clipboard;  // for a middle click: the selection
     const char* after;
     const char* change;
-    bool box;
+    const char* box;   // nullptr: none
+    bool middle = false;
   };
   const Case cases[] = {
-      {"", -1, -1, "175.000", "175000", "0", false},
-      {"", -1, -1, "1,250,000", "1250000", "1075000", false},
-      {"", -1, -1, "Rp 75.000", "75000", "-100000", false},
-      {"100", 0, 3, "Rp 200.000", "200000", "25000", false},
-      {"100", 1, 2, "5.000", "150000", "-25000", false},   // "0" in the middle replaced by "5000"
-      {"100", -1, -1, "abc", "100", "-174900", true},
-      {"100", -1, -1, "12a", "100", "-174900", true},
+      {"", -1, -1, "175.000", "175000", "0", nullptr},
+      {"", -1, -1, "1,250,000", "1250000", "1075000", nullptr},
+      {"", -1, -1, "Rp 75.000", "75000", "-100000", nullptr},
+      {"100", 0, 3, "Rp 200.000", "200000", "25000", nullptr},
+      {"100", 1, 2, "5.000", "150000", "-25000", nullptr},   // "0" in the middle replaced by "5000"
+      {"100", -1, -1, "abc", "100", "-174900", kEditPasteNotDigits},
+      {"100", -1, -1, "12a", "100", "-174900", kEditPasteNotDigits},
+      {"100", -1, -1, "99.999.999.999.999.999", "100", "-174900", kEditPasteTooLong},
+      {"100", -1, -1, "99999999999999999999", "100", "-174900", kEditPasteTooLong},
+      {"", -1, -1, "175.000", "175000", "0", nullptr, true},
+      {"100", -1, -1, "seratus", "100", "-174900", kEditPasteNotDigits, true},
+      {"100", -1, -1, "99.999.999.999.999.999", "100", "-174900", kEditPasteTooLong, true},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(std::string(c.before) + " + " + c.clipboard);
+    SCOPED_TRACE(std::string(c.before) + " + " + c.clipboard + (c.middle ? " by a middle click" : ""));
     Type(gFormBayarPaidEdit, c.before);
     if (c.selStart >= 0) TxtSetSel(gFormBayarPaidEdit, c.selStart, c.selEnd);
-    SetClipboard(std::string(c.clipboard));
-    if (c.box) ExpectMsgBox(kEditPasteNotDigits, "Info", IDOK, MB_OK | MB_ICONINFORMATION);
-    QTest::keyClick(paid, Qt::Key_V, Qt::ControlModifier);
+    SetClipboard(std::string(c.middle ? "1" : c.clipboard));
+    SetSelection(std::string(c.middle ? c.clipboard : "1"));
+    if (c.box) ExpectMsgBox(c.box, "Info", IDOK, MB_OK | MB_ICONINFORMATION);
+    if (c.middle)   // at the end of the cash
+      QTest::mouseClick(paid, Qt::MiddleButton, Qt::NoModifier, QPoint(paid->width() - 4, paid->height() / 2));
+    else
+      QTest::keyClick(paid, Qt::Key_V, Qt::ControlModifier);
     VerifySeams();
     EXPECT_EQ(Fields().paid, c.after);
     EXPECT_EQ(Fields().change, c.change);

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QClipboard>
 #include <QCoreApplication>
 #include <QEventLoop>
 #include <QLocale>
@@ -212,6 +213,21 @@ TEST_F(ClipboardTest, SetTextPutsTheTextAndTheEmptyTextDoesNothing) {
   EXPECT_EQ(ClipGetText(), "");
 }
 
+// The desktop's selection, what a middle click pastes, is read apart from the clipboard, its line ends as the
+// clipboard's; a desktop that keeps no selection gives nothing.
+TEST_F(ClipboardTest, TheSelectionIsReadApartFromTheClipboard) {
+  SetClipboard("di clipboard");
+  EXPECT_EQ(ClipGetSelectionText(), "");   // none, as at the start
+  SetSelection("175.000\n");
+  EXPECT_EQ(ClipGetSelectionText(), "175.000\r\n");
+  EXPECT_EQ(ClipGetText(), "di clipboard");
+  SetSelection("");
+  EXPECT_EQ(ClipGetSelectionText(), "");
+  SetSelection("Rp 75.000");
+  scripted().SetClipboardFails(true);
+  EXPECT_EQ(ClipGetSelectionText(), "");
+}
+
 // ----- date and time texts -----
 
 class DateTimeTextTest : public fintest::SeamsTest {};
@@ -295,6 +311,15 @@ TEST(RealClipboard, RoundTripOnTheOffscreenDesktop) {
   EXPECT_EQ(clip->GetText(), std::optional<std::string>("Nama\tKelas\nBudi\tX IPA 1\n"));
   ASSERT_TRUE(clip->SetText("Rp 1.500"));
   EXPECT_EQ(clip->GetText(), std::optional<std::string>("Rp 1.500"));
+}
+
+// The offscreen desktop keeps no selection (as Windows keeps none): nothing to read, whatever the clipboard holds.
+TEST(RealClipboard, NoSelectionOnTheOffscreenDesktop) {
+  if (QGuiApplication::platformName() != "offscreen") GTEST_SKIP() << "a desktop that may keep a selection";
+  auto clip = platform::MakeRealClipboard();
+  ASSERT_TRUE(clip->SetText("175.000"));
+  ASSERT_FALSE(QGuiApplication::clipboard()->supportsSelection());
+  EXPECT_EQ(clip->GetSelectionText(), std::nullopt);
 }
 }  // namespace
 

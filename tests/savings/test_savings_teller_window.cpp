@@ -1132,6 +1132,53 @@ TEST_F(TellerTest, TheStudentPickerHandsTheStudentOver) {
   EXPECT_EQ(LvGetItemCount(gFormTabunganHistoryList), 3);
 }
 
+// "Sisip" in the picker with no student chosen hands nothing over: the student looked up, the history and the
+// transaction begun stay as they were, and the save books it for that student.
+TEST_F(TellerTest, SisipWithNoStudentChosenLeavesTheStudentAndTheTransactionBegun) {
+  fintest::Exec(gDb, "INSERT INTO siswakelas (Kode, IdSiswa, Kelas, Kategori, Tapel) VALUES"
+                     " ('2020202120015', '20015', 'IV A', '01', '2020/2021')");
+  auto shown = [] {
+    std::vector<std::string> out = {CtlGetText(gFormTabunganIdEdit),      CtlGetText(gFormTabunganNameEdit),
+                                    CtlGetText(gFormTabunganBookBalanceEdit), CtlGetText(gFormTabunganSandiEdit),
+                                    CtlGetText(gFormTabunganAmountEdit),  CtlGetText(gFormTabunganNewBalanceEdit)};
+    for (int r = 0; r < LvGetItemCount(gFormTabunganHistoryList); ++r)
+      out.push_back(LvGetItemText(gFormTabunganHistoryList, r, 5));
+    return out;
+  };
+  Open();
+  LookUp("20016");
+  Book("01", "10");
+  const std::vector<std::string> before = shown();
+  ASSERT_EQ(before[1], "SITI RAHAYU");
+  ASSERT_EQ(before.size(), 6u + 3u);
+  // The picker opened twice: Sisip at once, and Sisip after choosing a class with no row clicked.
+  for (bool classChosen : {false, true}) {
+    SCOPED_TRACE(classChosen ? "a class chosen" : "nothing looked for");
+    bool closedBySisip = false;
+    OnModal([&](QWidget*) {
+      ASSERT_TRUE(IsWindow(gFormCrSiswa1Window));
+      if (classChosen) {
+        const std::intptr_t iv = TvGetChild(gFormCrSiswa1Tree, gTreeRoot);
+        ASSERT_EQ(TvGetItemText(gFormCrSiswa1Tree, iv), "IV A");
+        TvSelectItem(gFormCrSiswa1Tree, iv);
+        ASSERT_EQ(LvGetItemCount(gFormCrSiswa1List), 1);
+        ASSERT_EQ(LvGetSelectionMark(gFormCrSiswa1List), -1);
+      }
+      Click(gFormCrSiswa1SisipButton);
+      closedBySisip = !IsWindow(gFormCrSiswa1Window);
+      if (!closedBySisip) FrmClose(gFormCrSiswa1Window, 0);
+    });
+    Click(gFormTabunganBrowseButton);
+    VerifySeams();
+    EXPECT_TRUE(closedBySisip);
+    EXPECT_EQ(shown(), before);
+  }
+  SaveYes("Nasabah atas nama SITI RAHAYU melakukan transaksi 01-Setoran Tunai sebesar 10");
+  EXPECT_EQ(fintest::RowsInFile(WorkFile("data.db3"),
+                                "SELECT siswaid, masuk, keluar FROM transaksi WHERE tgl='2021-03-05'"),
+            (Rows{{"20016", "10", "0"}}));
+}
+
 TEST_F(TellerTest, ModalOverItsOwnerAndTheNewestWindowTakesTheHandOver) {
   QWidget owner;
   owner.show();

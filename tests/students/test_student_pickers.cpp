@@ -447,29 +447,40 @@ TEST_F(StudentPickerTest, GoSearchesAndSisipTakesTheFirstFound) {
   }
 }
 
-TEST_F(StudentPickerTest, SisipWithoutARowHandsOverAnEmptyId) {
+// "Sisip" with no row at the selection mark, whether the list has rows or none, hands nothing over: the caller keeps
+// its student and its loader does not run. The picker closes.
+TEST_F(StudentPickerTest, SisipWithoutARowHandsNothingOverAndCloses) {
   for (const PickerCase& p : Pickers()) {
-    SCOPED_TRACE(p.name);
-    gLoaderCalls.clear();
-    CtlSetText(gCallerEdit, "10");
-    Run(p, [&] {
-      TvSelectItem(*p.tree, Child(*p.tree, "VII A"));   // rows, but none at the selection mark
-      Click(*p.sisip);
-    });
-    EXPECT_EQ(CtlGetText(gCallerEdit), "");
-    ASSERT_EQ(gLoaderCalls.size(), 1u);
-    EXPECT_EQ(gLoaderCalls[0].editText, "");
+    for (bool classChosen : {true, false}) {
+      SCOPED_TRACE(std::string(p.name) + (classChosen ? ", rows but none marked" : ", no rows"));
+      gLoaderCalls.clear();
+      CtlSetText(gCallerEdit, "10");
+      bool leftOpen = true;
+      Run(
+          p,
+          [&] {
+            if (classChosen) TvSelectItem(*p.tree, Child(*p.tree, "VII A"));
+            ASSERT_EQ(LvGetItemCount(*p.list) > 0, classChosen);
+            ASSERT_EQ(LvGetSelectionMark(*p.list), -1);
+            Click(*p.sisip);
+          },
+          &leftOpen);
+      EXPECT_FALSE(leftOpen);
+      EXPECT_EQ(CtlGetText(gCallerEdit), "10");
+      EXPECT_TRUE(gLoaderCalls.empty());
+    }
   }
 }
 
-// "Sisip" hands over the student at the selection mark: the row clicked, reached by a key or selected by a search,
-// and no student (an empty id) when none is there. The list taking the focus (Tab, the window brought back) marks no
-// row, and choosing a class reads the list again with no row marked, whatever was marked before.
-TEST_F(StudentPickerTest, SisipHandsOverTheChosenRowAndNoStudentWhenNoneIsChosen) {
+// "Sisip" hands over the student at the selection mark: the row clicked, reached by a key or selected by a search.
+// When no row is there it hands nothing over: the caller's id edit keeps its student and its loader does not run. The
+// list taking the focus (Tab, the window brought back) marks no row, and choosing a class reads the list again with no
+// row marked, whatever was marked before. Either way "Sisip" closes the picker.
+TEST_F(StudentPickerTest, SisipHandsOverTheChosenRowAndNothingWhenNoneIsChosen) {
   struct Case {
     const char* name;
     std::function<void(const PickerCase&)> act;
-    std::string handed;
+    std::string handed;   // empty: nothing handed over
   };
   const Case cases[] = {
       {"a class chosen, Tab into the list",
@@ -517,12 +528,22 @@ TEST_F(StudentPickerTest, SisipHandsOverTheChosenRowAndNoStudentWhenNoneIsChosen
       SCOPED_TRACE(std::string(p.name) + ", " + c.name);
       gLoaderCalls.clear();
       CtlSetText(gCallerEdit, "7");
-      Run(p, [&] {
-        c.act(p);
-        ASSERT_GT(LvGetItemCount(*p.list), 0);
-        Click(*p.sisip);
-      });
+      bool leftOpen = true;
+      Run(
+          p,
+          [&] {
+            c.act(p);
+            ASSERT_GT(LvGetItemCount(*p.list), 0);
+            Click(*p.sisip);
+          },
+          &leftOpen);
       VerifySeams();
+      EXPECT_FALSE(leftOpen);
+      if (c.handed.empty()) {
+        EXPECT_EQ(CtlGetText(gCallerEdit), "7");
+        EXPECT_TRUE(gLoaderCalls.empty());
+        continue;
+      }
       EXPECT_EQ(CtlGetText(gCallerEdit), c.handed);
       ASSERT_EQ(gLoaderCalls.size(), 1u);
       EXPECT_EQ(gLoaderCalls[0].editText, c.handed);

@@ -89,6 +89,8 @@ class SeamsTest : public ::testing::Test {
   // Clipboard (std::nullopt: holds no text).
   void SetClipboard(std::optional<std::string> text) { scripted_->SetClipboard(std::move(text)); }
   std::optional<std::string> clipboard() const { return scripted_->clipboard(); }
+  // The desktop's selection, what a middle click pastes (std::nullopt, as at the start: the desktop keeps none).
+  void SetSelection(std::optional<std::string> text) { scripted_->SetSelection(std::move(text)); }
 
   // Modal forms: the next modal form is handed to `drive` from inside its loop; `drive` must end it.
   void OnModal(std::function<void(QWidget*)> drive) { scripted_->OnModal(std::move(drive)); }
