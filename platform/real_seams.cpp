@@ -229,6 +229,13 @@ class RealClipboard : public Clipboard {
     cb->setText(Q(text));
     return true;
   }
+  std::optional<std::string> GetSelectionText() override {
+    QClipboard* cb = QGuiApplication::clipboard();
+    if (!cb || !cb->supportsSelection()) return std::nullopt;   // a desktop that keeps none (offscreen among them)
+    const QMimeData* data = cb->mimeData(QClipboard::Selection);
+    if (!data || !data->hasText()) return std::nullopt;
+    return data->text().toStdString();
+  }
 };
 
 class RealProcessExit : public ProcessExit {

@@ -113,9 +113,8 @@ class Clipboard {
   // Replaces the clipboard's contents by `text`; true on success.
   virtual bool SetText(const std::string& text) = 0;
   // The desktop's selection as it is (UTF-8): the text last selected, which a middle click pastes where the desktop
-  // keeps one (X11); nothing when it holds no text or the desktop keeps no selection. This reading is the real one,
-  // over Qt (platform/clipboard_selection.cpp); a test back end gives its own.
-  virtual std::optional<std::string> GetSelectionText();
+  // keeps one (X11); nothing when it holds no text or the desktop keeps no selection.
+  virtual std::optional<std::string> GetSelectionText() = 0;
 };
 
 // ----- process exit --------------------------------------------------------------------------------------------
