@@ -25,6 +25,9 @@
 #include "framework/window_system.h"
 #include "platform/seams.h"
 #include "support/fixtures.h"
+#include "support/operator.h"
+
+using fintest::KeysOf;
 
 namespace {
 
@@ -447,8 +450,6 @@ void InNextLoop(std::function<void(QWidget*)> drive) {
       },
       Qt::QueuedConnection);
 }
-// Where a key pressed in a window goes: its focus widget, else the window.
-QWidget* KeysOf(QWidget* window) { return window->focusWidget() ? window->focusWidget() : window; }
 
 // A message box or a file dialog opened from a modal form is no form: its keys are its own. The form's accelerator
 // does not run, Escape answers the box as its escape button says (a box without one keeps it), Enter its default

@@ -7,6 +7,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QTableView>
 #include <QTest>
 #include <algorithm>
@@ -25,6 +26,7 @@
 #include "framework/strings.h"
 #include "payments/receipt_print.h"
 #include "support/list_focus.h"
+#include "support/operator.h"
 #include "support/other_program.h"
 #include "support/read_denied.h"
 #include "support/two_desks.h"
@@ -351,6 +353,76 @@ TEST_F(PaymentWindow, SisipWithNoStudentChosenLeavesTheStudentAndItsItems) {
                    {"40", "BR-VIIA20240002", "450000", "0"},
                    {"40", "BR-VIIA20240003", "250000", "0"},
                    {"40", "Disc", "-5000", "0"}}));
+}
+
+// A key pressed in the window's box is the box's: F12 with nothing taken over says so in a box, and the window's
+// accelerators (the arrears window, the revision, the picker, savings, save) pressed there open nothing; Escape then
+// closes the box, and the window is as it was.
+TEST_F(PaymentWindow, TheAcceleratorsOfTheWindowDoNotRunInItsBox) {
+  Open();
+  Load("12");
+  std::vector<std::string> boxes;
+  scripted().UseRealMessageBoxes([&](QWidget* w) {
+    auto* box = qobject_cast<QMessageBox*>(w);
+    ASSERT_NE(box, nullptr);
+    boxes.push_back(box->text().toStdString());
+    for (Qt::Key key : {Qt::Key_F9, Qt::Key_F11, Qt::Key_F1, Qt::Key_F3, Qt::Key_F12, Qt::Key_F8}) {
+      QTest::keyClick(fintest::KeysOf(box), key);
+      EXPECT_EQ(QApplication::activeModalWidget(), box) << "a key opened a window over the box";
+    }
+    QTest::keyClick(fintest::KeysOf(box), Qt::Key_Escape);
+    if (box->isVisible()) {
+      ADD_FAILURE() << "Escape left the box open";
+      box->buttons().first()->click();
+    }
+  });
+  Key(Qt::Key_F12);
+  EXPECT_EQ(boxes, std::vector<std::string>{"Belum ada item pembayaran, tidak ada yang disimpan.."});
+  EXPECT_EQ(gFormTunggakanWindow, 0);
+  EXPECT_EQ(gFormRevisiWindow, 0);
+  EXPECT_EQ(gFormCrSiswaWindow, 0);
+  ASSERT_TRUE(IsWindow(gFormBayarWindow));
+  EXPECT_TRUE(WinIsWindowEnabled(gFormBayarWindow));
+  EXPECT_EQ(CtlGetText(gFormBayarNamaEdit), "ANI RAHMA");
+  EXPECT_EQ(fintest::RowsInFile(WorkFile("data.db3"), "select count(*) from transaksi where sts='p'"),
+            (Table{{"0"}}));
+}
+
+// The picker button pressed with Enter opens the picker on the press; the release lands in the picker's search field
+// and searches nothing, so "Sisip" hands nobody over. Enter pressed and let go in the search field searches.
+TEST_F(PaymentWindow, TheReleaseOfTheEnterThatOpenedThePickerSearchesNothing) {
+  Open();
+  Load("40");
+  bool ran = false;
+  OnModal([&](QWidget*) {
+    ran = true;
+    ASSERT_TRUE(IsWindow(gFormCrSiswaWindow));
+    WinSetFocus(gFormCrSiswaSearchEdit);
+    QTest::keyRelease(WinWidget(gFormCrSiswaSearchEdit), Qt::Key_Return);
+    EXPECT_EQ(LvGetItemCount(gFormCrSiswaList), 0) << "the release searched";
+    Click(gFormCrSiswaSisipButton);
+  });
+  WinSetFocus(gFormBayarPickerButton);
+  QTest::keyPress(WinWidget(gFormBayarPickerButton), Qt::Key_Return);
+  EXPECT_TRUE(ran);
+  EXPECT_EQ(gFormCrSiswaWindow, 0);
+  EXPECT_EQ(CtlGetText(gFormBayarIdEdit), "40");
+  EXPECT_EQ(CtlGetText(gFormBayarNamaEdit), "DEDI SAPUTRA");
+  // Pressed and let go in the search field: every student of the year, the first marked and handed over.
+  ran = false;
+  std::string first;
+  OnModal([&](QWidget*) {
+    ran = true;
+    WinSetFocus(gFormCrSiswaSearchEdit);
+    QTest::keyClick(WinWidget(gFormCrSiswaSearchEdit), Qt::Key_Return);
+    EXPECT_GT(LvGetItemCount(gFormCrSiswaList), 1);
+    EXPECT_EQ(LvGetSelectionMark(gFormCrSiswaList), 0);
+    first = LvGetItemText(gFormCrSiswaList, 0, 0);
+    Click(gFormCrSiswaSisipButton);
+  });
+  Click(gFormBayarPickerButton);
+  EXPECT_TRUE(ran);
+  EXPECT_EQ(CtlGetText(gFormBayarIdEdit), first);
 }
 
 // ------------------------------------------------------------------------------------------------------------------

@@ -64,6 +64,8 @@ void ClickBelowListRows(Hwnd list) {
   QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, below);
 }
 
+QWidget* KeysOf(QWidget* window) { return window->focusWidget() ? window->focusWidget() : window; }
+
 void PressKeys(const std::vector<Key>& keys) {
   for (const Key& k : keys) {
     QWidget* focus = QApplication::focusWidget();

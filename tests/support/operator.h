@@ -7,6 +7,8 @@
 
 #include "framework/win.h"
 
+class QWidget;
+
 namespace fintest {
 
 // A mouse click on a push button, check box or radio button (fails the test when the window is none of them).
@@ -35,6 +37,8 @@ inline const Key kTab{Qt::Key_Tab}, kBackTab{Qt::Key_Backtab, Qt::ShiftModifier}
 // The keys pressed one after another, each on the widget that has the keyboard focus by then (fails the test when
 // none has it).
 void PressKeys(const std::vector<Key>& keys);
+// Where a key pressed in a window (a message box, a dialog, a form) lands: its focus widget, else the window itself.
+QWidget* KeysOf(QWidget* window);
 
 }  // namespace fintest
 
