@@ -104,6 +104,13 @@ class TellerTest : public fintest::SeamsTest {
     EXPECT_TRUE(IsWindow(w));
     return w;
   }
+  // A fresh window on SITI RAHAYU (20016) at the clock `hhmmss`, without the row a run before booked at her line 1-4.
+  void OpenOnSiti(const std::string& hhmmss) {
+    fintest::Exec(gDb, "DELETE FROM transaksi WHERE siswaid='20016' AND Ref='1-4'");
+    SbSetText(gStatusBar, 5, hhmmss, 0);
+    Open();
+    LookUp("20016");
+  }
   static void Enter(Hwnd edit) { QTest::keyClick(WinWidget(edit), Qt::Key_Return); }
   static void LookUp(const std::string& code) { CtlSetText(gFormTabunganIdEdit, code); }
   static void Book(const std::string& sandi, const std::string& amount) {
@@ -376,10 +383,7 @@ TEST_F(TellerTest, TheSandiFieldFollowsTheItemChosenInTheListByAClickOrAKey) {
   int second = 10;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    fintest::Exec(gDb, "DELETE FROM transaksi WHERE siswaid='20016' AND Ref='1-4'");
-    SbSetText(gStatusBar, 5, "09:05:" + std::to_string(second++), 0);
-    Open();
-    LookUp("20016");
+    OpenOnSiti("09:05:" + std::to_string(second++));
     CtlSetText(gFormTabunganAmountEdit, "10");
     ASSERT_NE(list(), nullptr);
     QTest::mouseClick(list()->viewport(), Qt::LeftButton, {}, list()->visualItemRect(list()->item(c.click)).center());
@@ -451,10 +455,7 @@ TEST_F(TellerTest, EachCodeBooksItsDirectionAtTheNextLine) {
   int second = 7;
   for (const auto& c : cases) {
     SCOPED_TRACE(c.sandi);
-    fintest::Exec(gDb, "DELETE FROM transaksi WHERE siswaid='20016' AND Ref='1-4'");
-    SbSetText(gStatusBar, 5, "09:05:0" + std::to_string(second++), 0);
-    Open();
-    LookUp("20016");
+    OpenOnSiti("09:05:0" + std::to_string(second++));
     Book(c.sandi, c.amount);
     SaveYes(std::string("Nasabah atas nama SITI RAHAYU melakukan transaksi ") + c.uraian + " sebesar " + c.amount);
     const Rows rows = Savings("20016");
