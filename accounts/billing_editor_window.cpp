@@ -465,18 +465,32 @@ LResult FORM28_OnClose(Hwnd form) {
   return 0;
 }
 
-LResult FORM28_OnListClick(Hwnd) {
+namespace {
+
+// The student fields show the row chosen in the list, however it was chosen, and nobody when no row is: Enter in
+// them writes into that row only.
+void ShowChosenRow() {
   const int row = LvGetSelectionMark(gForm28List);
-  if (row < 0) return 0;
+  if (row < 0 || row >= LvGetItemCount(gForm28List)) {
+    for (Hwnd e : {gForm28IdSiswaEdit, gForm28NamaEdit, gForm28TotalEdit}) CtlSetText(e, "");
+    for (int k = 1; k <= 12; ++k) CtlSetText(gForm28MonthEdit[k], "");
+    return;
+  }
   CtlSetText(gForm28IdSiswaEdit, LvGetItemText(gForm28List, row, 1));
   CtlSetText(gForm28NamaEdit, LvGetItemText(gForm28List, row, 2));
   if (gYearly) {
     CtlSetText(gForm28TotalEdit, LvGetItemText(gForm28List, row, kFirstAmountColumn));
-    return 0;
+    return;
   }
   const std::array<std::string, 12> cells = MonthCells(row);
   for (int k = 1; k <= 12; ++k) CtlSetText(gForm28MonthEdit[k], cells[k - 1]);
   CtlSetText(gForm28TotalEdit, std::to_string(FORM28_Sum({cells.begin(), cells.end()})));
+}
+
+}  // namespace
+
+LResult FORM28_OnListClick(Hwnd) {
+  ShowChosenRow();
   return 0;
 }
 
@@ -498,7 +512,10 @@ LResult FORM28_OnTotalEnter(Hwnd) {
   return 0;
 }
 
-LResult FORM28_OnListNotify(Hwnd, LParam) { return 0; }
+LResult FORM28_OnListNotify(Hwnd, LParam notification) {
+  if (LvHighlightChanged(gForm28List, notification)) ShowChosenRow();
+  return 0;
+}
 
 LResult FORM28_WndProc(Hwnd hwnd, unsigned msg, WParam wParam, LParam lParam) {
   LResult r = 0;

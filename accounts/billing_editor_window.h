@@ -96,10 +96,13 @@ LResult FORM28_UpdateDetail(Hwnd form);
 LResult FORM28_DeleteDetail(Hwnd form);   // "Hapus Detail Account" (then "Buat Detail Account" is open again)
 LResult FORM28_PasteAmounts(Hwnd form);   // the icon button
 LResult FORM28_OnClose(Hwnd form);        // "Selesai"
+// The student fields (Id Siswa, Nama, Jumlah Tagihan, the months) show the list's chosen row, emptied when none is
+// chosen: on a click (the release of the left button) and on every change of a row's highlight (a click, an arrow
+// key, Home, End, PageUp, PageDown).
 LResult FORM28_OnListClick(Hwnd form);
 LResult FORM28_OnMonthEnter(Hwnd form, int month);
 LResult FORM28_OnTotalEnter(Hwnd form);
-LResult FORM28_OnListNotify(Hwnd form, LParam notification);   // nothing
+LResult FORM28_OnListNotify(Hwnd form, LParam notification);
 
 // Row callbacks: a billing row of the load (15 columns); a student of the class (idsiswa, nama) for the create.
 int FORM28_OnDetailRow(void* user, int columnCount, char** values, char** names);

@@ -911,9 +911,12 @@ bool FinListView::viewportEvent(QEvent* e) {
 }
 
 void FinListView::keyPressEvent(QKeyEvent* e) {
-  if (e->key() == Qt::Key_Space && (lvExStyle & LVS_EX_CHECKBOXES) && currentIndex().isValid()) {
-    const int row = currentIndex().row();
-    model_->setChecked(row, !model_->rows.checked(row));
+  if (e->key() == Qt::Key_Space && (lvExStyle & LVS_EX_CHECKBOXES)) {
+    // Space ticks the row the operator sees highlighted; a focus left on a row whose highlight went (a click below
+    // the rows) ticks nothing, and does not highlight it again either.
+    const QModelIndex current = currentIndex();
+    if (current.isValid() && selectionModel() && selectionModel()->isRowSelected(current.row(), QModelIndex()))
+      model_->setChecked(current.row(), !model_->rows.checked(current.row()));
     return;
   }
   const bool homeOrEnd =

@@ -123,6 +123,7 @@ class FinListView : public QTableView {
   int alignmentOf(int col) const { return model_->alignmentOf(col); }
 
  protected:
+  // Space in a list with check boxes ticks (or unticks) the focused row when it is highlighted, and nothing else.
   void keyPressEvent(QKeyEvent* e) override;
   // A list that takes the focus with no current row keeps none: the focus alone highlights, marks and checks nothing
   // (the first key that moves goes to the first row).

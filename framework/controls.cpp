@@ -346,6 +346,13 @@ int LvGetNextSelected(Hwnd h, int after) {
     if (lv->selectionModel()->isRowSelected(r, QModelIndex())) return r;
   return -1;
 }
+bool LvHighlightChanged(Hwnd h, LParam notify) {
+  if (!h || !notify) return false;
+  const auto* hdr = reinterpret_cast<const NmHdr*>(notify);
+  if (hdr->hwndFrom != h || hdr->code != LVN_ITEMCHANGED) return false;
+  const auto* nm = reinterpret_cast<const NmListView*>(notify);   // an item change comes as the list's record
+  return ((nm->uNewState ^ nm->uOldState) & LVIS_SELECTED) != 0;
+}
 
 // ---- Tree views ----------------------------------------------------------------------------------------------
 namespace {

@@ -78,6 +78,10 @@ int LvSetColumnWidth(Hwnd h, int col, int width);                        // 1 / 
 int LvGetSelectedCount(Hwnd h);                                          // 0 no window
 int LvIsSelected(Hwnd h, int row);                                       // 1 / 0
 int LvGetNextSelected(Hwnd h, int after);   // first selected row after `after` (-1: from the start), -1 none
+// Whether the WM_NOTIFY whose lParam is `notify` tells that a row of list `h` was highlighted or lost its highlight
+// (LVN_ITEMCHANGED of the selected state), by a click, a key or the program; the selection mark is then already the
+// row chosen now (-1 when none is).
+bool LvHighlightChanged(Hwnd h, LParam notify);
 
 // ---- Tree views (items are handles) --------------------------------------------------------------------------
 int TvExpand(Hwnd h, std::intptr_t item, int expand);                     // 1 / 0; 0 no window

@@ -70,9 +70,14 @@ bool StoredNegative(int row) {
          RoundHalfEven(Val(LvGetItemText(gFormRevisiList, row, kColMasuk))) < 0;
 }
 
+// The edit shows the amount of the row chosen now, however it was chosen, and no amount when no row is: "Update"
+// writes what the edit holds into that row.
 void ShowSelectedAmount() {
   const int row = LvGetSelectionMark(gFormRevisiList);
-  if (row < 0 || row >= LvGetItemCount(gFormRevisiList)) return;
+  if (row < 0 || row >= LvGetItemCount(gFormRevisiList)) {
+    CtlSetText(gFormRevisiAmountEdit, "");
+    return;
+  }
   const std::string masuk = LvGetItemText(gFormRevisiList, row, kColMasuk);
   const bool minus = StoredNegative(row) && !masuk.empty() && masuk[0] == '-';
   CtlSetText(gFormRevisiAmountEdit, minus ? masuk.substr(1) : masuk);
@@ -265,6 +270,11 @@ LResult FORMREVISI_OnListClick(Hwnd) {
   return 0;
 }
 
+LResult FORMREVISI_OnListNotify(Hwnd) {
+  ShowSelectedAmount();
+  return 0;
+}
+
 LResult FORMREVISI_WndProc(Hwnd hwnd, unsigned msg, WParam wParam, LParam lParam) {
   LResult r = 0;
   if (FrmFormMessage(gFormRevisi, hwnd, msg, wParam, lParam, &r)) return r;
@@ -273,6 +283,7 @@ LResult FORMREVISI_WndProc(Hwnd hwnd, unsigned msg, WParam wParam, LParam lParam
     if (id == gFormRevisiUpdateButtonId) return FORMREVISI_SaveRevision(hwnd);
     if (id == gFormRevisiCloseButtonId) return FORMREVISI_OnClose(hwnd);
   }
+  if (msg == WM_NOTIFY && LvHighlightChanged(gFormRevisiList, lParam)) return FORMREVISI_OnListNotify(hwnd);
   return WinDefWindowProc(hwnd, msg, wParam, lParam);
 }
 

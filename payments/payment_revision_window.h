@@ -87,8 +87,12 @@ extern const char* const kFormRevisiRowGone;   // "Transaksi tidak ditemukan, ti
 
 // "Selesai": closes the window with result 0. Returns 0.
 LResult FORMREVISI_OnClose(Hwnd form);
-// A click in the list: the selected row's Masuk into the edit (a discount without its "-"). Returns 0.
+// A click in the list: the selected row's Masuk into the edit (a discount without its "-"); an empty edit when the
+// click chose no row. Returns 0.
 LResult FORMREVISI_OnListClick(Hwnd form);
+// A row of the list highlighted or no longer highlighted (a click, an arrow key, Home, End, PageUp, PageDown): the
+// edit follows the row chosen now as on a click. Returns 0.
+LResult FORMREVISI_OnListNotify(Hwnd form);
 
 // The student whose rows the window lists (the one its updates name).
 const std::string& FORMREVISI_Student();

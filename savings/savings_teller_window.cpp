@@ -558,11 +558,18 @@ LResult FORMTABUNGAN_OnSandiChange(int, Hwnd form, Hwnd, int) {
   return 0;
 }
 
-LResult FORMTABUNGAN_OnSandiListClick(int, Hwnd form, Hwnd, int, int, int) {
+LResult FORMTABUNGAN_OnSandiListClick(int index, Hwnd form, Hwnd control, int, int, int) {
+  const Teller* t = TellerOf(form);
+  if (!t || LbGetCurSel(t->sandiList) < 0) return 0;   // a click that chose no item leaves the field as it is
+  return FORMTABUNGAN_OnSandiListSelect(index, form, control, 0);
+}
+
+LResult FORMTABUNGAN_OnSandiListSelect(int, Hwnd form, Hwnd, int) {
   const Teller* t = TellerOf(form);
   if (!t) return 0;
+  // The field names the item the operator chose in the list, by a click or a key, and no code once none is chosen.
   const int sel = LbGetCurSel(t->sandiList);
-  if (sel >= 0) CtlSetText(t->sandi, SavingsSandiCode(LbGetItemText(t->sandiList, sel)));
+  CtlSetText(t->sandi, sel >= 0 ? SavingsSandiCode(LbGetItemText(t->sandiList, sel)) : std::string());
   return 0;
 }
 
@@ -751,6 +758,8 @@ LResult FORMTABUNGAN_WndProc(Hwnd hwnd, unsigned msg, WParam wParam, LParam lPar
       if (id == gFormTabunganPrintButtonId) handler = FORMTABUNGAN_Print;
       else if (id == gFormTabunganSaveButtonId) handler = FORMTABUNGAN_SaveTransaction;
       else if (id == gFormTabunganBrowseButtonId) handler = FORMTABUNGAN_OnBrowse;
+    } else if (code == LBN_SELCHANGE && id == gFormTabunganSandiListId) {
+      handler = FORMTABUNGAN_OnSandiListSelect;
     }
     if (handler && TellerOf(hwnd)) {
       if (LResult h = handler(index, hwnd, control, id)) return h;

@@ -107,6 +107,9 @@ LResult FORMTABUNGAN_LookupStudent(int index, Hwnd form, Hwnd control, int id);
 // gFormTabunganLookupStudentHook (when set) called with (0, gFormTabunganWindow, gFormTabunganIdEdit, 0).
 std::function<void(const std::string& id)> FORMTABUNGAN_StudentHandover();
 LResult FORMTABUNGAN_OnSandiChange(int index, Hwnd form, Hwnd control, int id);
+// The operator's choice in the sandi list (a click or a key; LBN_SELCHANGE): the chosen item's code into the sandi
+// field, which then finds the item and its direction; the field emptied when the choice leaves no item chosen.
+LResult FORMTABUNGAN_OnSandiListSelect(int index, Hwnd form, Hwnd control, int id);
 LResult FORMTABUNGAN_OnAmountChange(int index, Hwnd form, Hwnd control, int id);
 // Books the transaction typed. The new row's passbook line follows the student's last history row: when the history
 // of the lookup could not be read, "Riwayat tabungan siswa tidak terbaca, transaksi tidak disimpan. Cari ulang

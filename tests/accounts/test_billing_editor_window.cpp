@@ -391,6 +391,97 @@ TEST_F(BillingEditorTest, AnAmountTypedWithEnterGoesIntoTheClickedStudentRowOnly
   }
 }
 
+// The student fields follow the row chosen however it was chosen: after a click and an arrow key, Home, End, PageUp
+// or PageDown they show the student and the amounts of the row the key reached, and an amount typed with Enter goes
+// into that row only ("Update Data" then writes it, the other rows as they were). A click below the rows chooses
+// none: the fields name no student, and the amount goes into no row. The file is read after each.
+TEST_F(BillingEditorTest, TheStudentFieldsFollowTheRowAKeyReachesAndNoRowAfterAClickBelowTheRows) {
+  fintest::Exec(gDb, "INSERT INTO detail_account (id_account, id_siswa, jml_pembayaran, juli, agustus, september, "
+                     "oktober, nopember, desember, januari, februari, maret, april, mei, juni) VALUES"
+                     " ('BR-TKA20230001','S3',2400,200,200,200,200,200,200,200,200,200,200,200,200),"
+                     " ('BR-TKA20230001','S4',3600,300,300,300,300,300,300,300,300,300,300,300,300);"
+                     "INSERT INTO detail_account (id_account, id_siswa, jml_pembayaran) VALUES"
+                     " ('BR-TKA20230004','S2',300000),('BR-TKA20230004','S4',400000);");
+  using Keys = std::vector<Qt::Key>;
+  struct Case {
+    const char* name;
+    int feeRow;     // 0: the monthly fee (Budi, Ani, S9, Citra, Dedi); 3: the yearly one (Ani, Citra, Budi, Dedi)
+    int click;
+    Keys keys;      // pressed in the list after the click (none: a click below the rows instead)
+    int reached;    // -1: no row
+  };
+  const Case cases[] = {
+      {"monthly, Ani clicked, Down three times to Dedi", 0, 1, {Qt::Key_Down, Qt::Key_Down, Qt::Key_Down}, 4},
+      {"monthly, Up", 0, 1, {Qt::Key_Up}, 0},
+      {"monthly, Home", 0, 3, {Qt::Key_Home}, 0},
+      {"monthly, End", 0, 1, {Qt::Key_End}, 4},
+      {"monthly, PageDown", 0, 0, {Qt::Key_PageDown}, 4},
+      {"monthly, PageUp", 0, 4, {Qt::Key_PageUp}, 0},
+      {"monthly, a click below the rows", 0, 1, {}, -1},
+      {"yearly, Down", 3, 0, {Qt::Key_Down}, 1},
+      {"yearly, End", 3, 0, {Qt::Key_End}, 3},
+      {"yearly, a click below the rows", 3, 0, {}, -1},
+  };
+  const std::string path = WorkFile("keuangan.db3");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const bool yearly = c.feeRow == 3;
+    const std::string fee = yearly ? "BR-TKA20230004" : "BR-TKA20230001";
+    const std::string inFee = "select id_siswa, jml_pembayaran, juli, agustus, september, oktober, nopember, "
+                              "desember, januari, februari, maret, april, mei, juni from detail_account where "
+                              "id_account='" + fee + "' order by rowid";
+    Rows want = fintest::RowsInFile(path, inFee);
+    Edit(c.feeRow, [&](Hwnd) {
+      ASSERT_EQ(LvGetItemCount(gForm28List), yearly ? 4 : 5);
+      ClickRow(gForm28List, c.click);
+      if (c.keys.empty()) fintest::ClickBelowListRows(gForm28List);
+      for (Qt::Key k : c.keys) QTest::keyClick(WinWidget(gForm28List), k);
+      ASSERT_EQ(LvGetSelectionMark(gForm28List), c.reached);
+      // What the fields show: the reached row's cells, or nothing.
+      std::vector<std::string> cells(15);
+      if (c.reached >= 0) cells = ListRows(gForm28List)[c.reached];
+      EXPECT_EQ(CtlGetText(gForm28IdSiswaEdit), cells[1]);
+      EXPECT_EQ(CtlGetText(gForm28NamaEdit), cells[2]);
+      if (yearly) {
+        EXPECT_EQ(CtlGetText(gForm28TotalEdit), cells[3]);
+      } else {
+        for (int k = 1; k <= 12; ++k) EXPECT_EQ(CtlGetText(gForm28MonthEdit[k]), cells[2 + k]) << k;
+        long long sum = 0;
+        for (int k = 3; k < 15; ++k) sum += std::stoll(cells[k].empty() ? "0" : cells[k]);
+        EXPECT_EQ(CtlGetText(gForm28TotalEdit), c.reached >= 0 ? std::to_string(sum) : "");
+      }
+      // 777 from September on (monthly), or as the year's amount: into the reached row, and no other.
+      const Rows listed = ListRows(gForm28List);
+      Hwnd edit = yearly ? gForm28TotalEdit : gForm28MonthEdit[3];
+      CtlSetText(edit, "777");
+      PressEnter(edit);
+      const Rows now = ListRows(gForm28List);
+      for (int r = 0; r < static_cast<int>(listed.size()); ++r) {
+        if (r != c.reached) {
+          EXPECT_EQ(now[r], listed[r]) << r;
+        }
+      }
+      ExpectMsgBox(kUpdated, "Info", IDOK, MB_OK);
+      Click(gForm28UpdateButton);
+      VerifySeams();
+    });
+    if (c.reached >= 0) {
+      auto& row = want[c.reached];
+      if (yearly) {
+        row[1] = "777";
+      } else {
+        long long sum = 0;
+        for (int k = 2; k < 14; ++k) {
+          if (k >= 4) row[k] = "777";
+          sum += std::stoll(row[k]);
+        }
+        row[1] = std::to_string(sum);
+      }
+    }
+    EXPECT_EQ(fintest::RowsInFile(path, inFee), want);
+  }
+}
+
 TEST_F(BillingEditorTest, AFailingUpdateWritesNoRow) {
   fintest::Exec(gDb, "CREATE TRIGGER no_s9 BEFORE UPDATE ON detail_account WHEN OLD.id_siswa='S9' "
                      "BEGIN SELECT RAISE(ABORT, 'terkunci'); END;");

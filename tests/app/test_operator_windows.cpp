@@ -507,8 +507,8 @@ TEST_F(OperatorWindowsTest, FailingDeleteLeavesTheList) {
 // A command works on the row the operator chose and on no other. The list takes the focus when its window opens, when
 // the operator tabs into it and when the window is brought back; with nothing clicked, delete asks and removes nothing
 // and edit opens with an empty name and empty rights (its save is refused); a clicked row is the one deleted or edited.
-// In the editor's rights list a click that ends on the empty area below the rows toggles nothing, and a click on a row
-// toggles that row.
+// In the editor's rights list a click that ends on the empty area below the rows toggles nothing, a click on a row
+// toggles that row, and a key that moves the highlight (or Space) toggles nothing.
 TEST_F(OperatorWindowsTest, ACommandWorksOnTheClickedRowAndWithNothingClickedOnNone) {
   const Rows fixture = Table();
   auto without = [&](const std::string& name) {
@@ -590,6 +590,15 @@ TEST_F(OperatorWindowsTest, ACommandWorksOnTheClickedRowAndWithNothingClickedOnN
            },
            "[1][1][1][0][1][0][1][1][1][1][1][1]"),
        plus("eko", "111010111111"), 4},
+      {"rights, a row clicked, then keys that move the highlight and Space", Qt::TabFocusReason, nullptr,
+       addWith(
+           [] {
+             ClickAccessRow(3);
+             for (Qt::Key k : {Qt::Key_Down, Qt::Key_End, Qt::Key_PageUp, Qt::Key_Home, Qt::Key_Space})
+               QTest::keyClick(WinWidget(gFormAdminAccessList), k);
+           },
+           "[1][1][1][0][1][1][1][1][1][1][1][1]"),
+       plus("eko", "111011111111"), 4},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

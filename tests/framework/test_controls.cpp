@@ -893,6 +893,88 @@ TEST_F(Controls, LvAClickOrAKeyMarksTheRowItHighlightsAndAClickOnNoRowMarksNone)
   }
 }
 
+// Space in a list with check boxes ticks the row the operator sees highlighted, and no row when none is: a click
+// below the rows or Ctrl with a click takes the highlight off the focused row, and Space then neither ticks that row
+// nor highlights it again. A key that moves highlights the row it reaches, which Space then ticks.
+TEST_F(Controls, LvSpaceTicksTheHighlightedRowOnly) {
+  struct Case {
+    const char* name;
+    std::function<void(QTableView*, Hwnd)> act;   // after a click on row 1 of 4
+    int ticked;                                   // the row Space ticks, -1 none
+    bool multiOnly;
+  };
+  auto cell = [](Hwnd lv, int row) {
+    auto* v = dynamic_cast<QTableView*>(WinWidget(lv));
+    return v->visualRect(v->model()->index(row, 1)).center();   // beside the check box
+  };
+  const Case cases[] = {
+      {"the row clicked", [](QTableView*, Hwnd) {}, 1, false},
+      {"Down from it", [](QTableView* v, Hwnd) { QTest::keyClick(v, Qt::Key_Down); }, 2, false},
+      {"End", [](QTableView* v, Hwnd) { QTest::keyClick(v, Qt::Key_End); }, 3, false},
+      {"a click below the rows",
+       [&](QTableView* v, Hwnd lv) {
+         const QPoint below(cell(lv, 3).x(), v->visualRect(v->model()->index(3, 1)).bottom() + 30);
+         ASSERT_FALSE(v->indexAt(below).isValid());
+         QTest::mouseClick(v->viewport(), Qt::LeftButton, {}, below);
+       },
+       -1, false},
+      {"Ctrl with a click on it",
+       [&](QTableView* v, Hwnd lv) { QTest::mouseClick(v->viewport(), Qt::LeftButton, Qt::ControlModifier, cell(lv, 1)); },
+       -1, true},
+  };
+  for (std::uint32_t style : {std::uint32_t(LVS_SINGLESEL), std::uint32_t(0)}) {
+    for (const Case& c : cases) {
+      if (c.multiOnly && style) continue;
+      SCOPED_TRACE(std::string(c.name) + (style ? " single" : " multi"));
+      Hwnd lv = MakeList(style, 4);
+      LvSetExtendedStyle(lv, LVS_EX_CHECKBOXES | LVS_EX_FULLROWSELECT);
+      auto* v = dynamic_cast<QTableView*>(WinWidget(lv));
+      ASSERT_NE(v, nullptr);
+      v->setFocus();
+      QTest::mouseClick(v->viewport(), Qt::LeftButton, {}, cell(lv, 1));
+      ASSERT_EQ(LvGetSelectionMark(lv), 1);
+      ASSERT_EQ(LvGetCheck(lv, 1), -2);
+      c.act(v, lv);
+      EXPECT_EQ(LvGetSelectionMark(lv), c.ticked);
+      QTest::keyClick(v, Qt::Key_Space);
+      for (int r = 0; r < 4; ++r) EXPECT_EQ(LvGetCheck(lv, r), r == c.ticked ? -1 : -2) << r;
+      EXPECT_EQ(LvGetSelectionMark(lv), c.ticked);   // nothing highlighted again
+      EXPECT_EQ(LvGetSelectedCount(lv), c.ticked < 0 ? 0 : 1);
+      WinDestroyWindow(lv);
+    }
+  }
+}
+
+// A list's notification names a change of a row's highlight only when it is that list's item change of the selected
+// state; a tick, another list's change or another notification is none.
+TEST_F(Controls, LvHighlightChangedTellsAChangeOfTheSelectedStateOfThatList) {
+  Hwnd lv = MakeList(0, 2);
+  Hwnd other = MakeList(0, 2);
+  struct Case {
+    const char* name;
+    Hwnd from;
+    int code;
+    unsigned newState, oldState;
+    bool highlight;
+  } cases[] = {
+      {"highlighted", lv, LVN_ITEMCHANGED, LVIS_SELECTED | LVIS_FOCUSED, LVIS_FOCUSED, true},
+      {"highlight taken off", lv, LVN_ITEMCHANGED, 0x1000u, LVIS_SELECTED | 0x1000u, true},
+      {"ticked", lv, LVN_ITEMCHANGED, LVIS_SELECTED | 0x2000u, LVIS_SELECTED | 0x1000u, false},
+      {"another list", other, LVN_ITEMCHANGED, LVIS_SELECTED, 0, false},
+      {"a click", lv, NM_CLICK, LVIS_SELECTED, 0, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    NmListView nm;
+    nm.hdr.hwndFrom = c.from;
+    nm.hdr.code = c.code;
+    nm.uNewState = c.newState;
+    nm.uOldState = c.oldState;
+    EXPECT_EQ(LvHighlightChanged(lv, reinterpret_cast<LParam>(&nm)), c.highlight);
+  }
+  EXPECT_FALSE(LvHighlightChanged(lv, 0));
+}
+
 // A big list filled row by row, as the shared fill callback does: every cell reads back at once, and the view knows
 // every row as soon as anything asks it (a click on the last row works before the program is back in its loop).
 TEST_F(Controls, LvBigListReadsBackBeforeAndAfterTheViewShowsIt) {

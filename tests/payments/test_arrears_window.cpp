@@ -350,6 +350,42 @@ TEST_F(ArrearsWindowTest, ChangeAmountOpensTheChooserOfTheClickedFeeAndNoneWhenN
   }
 }
 
+// Space ticks the fee the cashier sees highlighted: the one clicked, or the one an arrow key moved the highlight to.
+// A click below the rows takes the highlight off the fee clicked before, and Space then ticks no fee: "Sisip" hands
+// over nothing.
+TEST_F(ArrearsWindowTest, SpaceTicksTheHighlightedFeeOnlyAndNoneAfterAClickBelowTheRows) {
+  struct Case {
+    const char* name;
+    std::function<void()> then;   // after Buku was clicked
+    int ticked;                   // the row Space ticks, -1 none
+    Rows items;                   // the payment's items after "Sisip"
+  };
+  const Case cases[] = {
+      {"Buku clicked", [] {}, 1, {{"BR-VIIA20240002", "700000"}}},
+      {"Down to SPP", [] { QTest::keyClick(WinWidget(gFormTunggakanList), Qt::Key_Down); }, 2,
+       {{"BR-VIIA20240001", "300000"}}},
+      {"a click below the rows", [] { fintest::ClickBelowListRows(gFormTunggakanList); }, -1, {}},
+  };
+  OpenStandIn();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    LvDeleteAllItems(gFormBayarItemList);
+    OpenArrears();
+    ASSERT_EQ(RowOf("BR-VIIA20240002"), 1);
+    Mark(gFormTunggakanList, 1);
+    c.then();
+    QTest::keyClick(WinWidget(gFormTunggakanList), Qt::Key_Space);
+    for (int r = 0; r < LvGetItemCount(gFormTunggakanList); ++r)
+      EXPECT_EQ(LvGetCheck(gFormTunggakanList, r), r == c.ticked ? -1 : -2) << r;
+    EXPECT_EQ(LvGetSelectionMark(gFormTunggakanList), c.ticked);
+    Click(gFormTunggakanSisipButton);
+    Rows items;
+    for (const auto& row : ListRows(gFormBayarItemList)) items.push_back({row[1], row[3]});
+    EXPECT_EQ(items, c.items);
+    if (IsWindow(gFormTunggakanWindow)) WinDestroyWindow(gFormTunggakanWindow);
+  }
+}
+
 TEST_F(ArrearsWindowTest, NoStudentAndOddIdsListNothing) {
   OpenStandIn("");
   OpenArrears();

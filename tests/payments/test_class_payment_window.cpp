@@ -243,8 +243,8 @@ TEST_F(ClassPaymentTest, ClicksTogglePickMarksAndPickCopiesThePickedRowsWithThei
 }
 
 // A click toggles the pick mark of the row it lands on, and of no row when it ends on the empty area below the rows:
-// neither the focus the list takes with the click nor a row clicked before is toggled by it. What is saved afterwards
-// shows the marks.
+// neither the focus the list takes with the click nor a row clicked before is toggled by it, nor is a row a key moves
+// the highlight to. What is saved afterwards shows the marks.
 TEST_F(ClassPaymentTest, AClickTogglesTheRowItLandsOnAndNoRowBelowTheRows) {
   CitraOwes();
   const std::string path = WorkFile("keuangan.db3");
@@ -272,6 +272,13 @@ TEST_F(ClassPaymentTest, AClickTogglesTheRowItLandsOnAndNoRowBelowTheRows) {
        },
        {"v", "v", ""}, {{"S1", "600000"}}},
       {"Ani clicked", [&] { ClickRow(gForm27StudentList, 0); }, {"", "v", "v"}, {{"S3", "300000"}}},
+      {"Ani clicked, then keys that move the highlight and Space",
+       [&] {
+         ClickRow(gForm27StudentList, 0);
+         for (Qt::Key k : {Qt::Key_Down, Qt::Key_End, Qt::Key_PageUp, Qt::Key_Space})
+           QTest::keyClick(WinWidget(gForm27StudentList), k);
+       },
+       {"", "v", "v"}, {{"S3", "300000"}}},
   };
   int second = 10;
   for (const Case& c : cases) {

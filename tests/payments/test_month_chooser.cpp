@@ -204,6 +204,39 @@ TEST_F(MonthChooserTest, SisipWritesTheTickedMonthsIntoTheArrearsRow) {
   EXPECT_EQ(LvGetItemText(gFormTunggakanList, 2, 3), "150000");
 }
 
+// Space ticks the month the operator sees highlighted: the one clicked, or the one an arrow key moved to. After a
+// click below the months no month is highlighted, and Space ticks none: "Sisip" pays nothing.
+TEST_F(MonthChooserTest, SpaceTicksTheHighlightedMonthOnlyAndNoneAfterAClickBelowTheMonths) {
+  struct Case {
+    const char* name;
+    std::function<void()> then;   // after Agustus was clicked
+    int ticked;                   // the month Space ticks, -1 none
+    const char* pembayaran;       // the arrears row after "Sisip"
+    const char* jumlah;
+  };
+  const Case cases[] = {
+      {"Agustus clicked", [] {}, 1, "SPP Bulan : Agustus s/d Agustus", "150000"},
+      {"Down to September", [] { QTest::keyClick(WinWidget(gFormRekBayar1List), Qt::Key_Down); }, 2,
+       "SPP Bulan : September s/d September", "150000"},
+      {"a click below the months", [] { fintest::ClickBelowListRows(gFormRekBayar1List); }, -1, "SPP Bulan :  s/d ",
+       "0"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    LvSetItemText(gFormTunggakanList, 2, 2, "SPP");
+    OpenChooser([&] {
+      Mark(gFormRekBayar1List, 1);
+      c.then();
+      QTest::keyClick(WinWidget(gFormRekBayar1List), Qt::Key_Space);
+      for (int r = 0; r < 12; ++r) EXPECT_EQ(LvGetCheck(gFormRekBayar1List, r), r == c.ticked ? -1 : -2) << r;
+      EXPECT_EQ(LvGetSelectionMark(gFormRekBayar1List), c.ticked);
+      Click(gFormRekBayar1SisipButton);
+    });
+    EXPECT_EQ(LvGetItemText(gFormTunggakanList, 2, 2), c.pembayaran);
+    EXPECT_EQ(LvGetItemText(gFormTunggakanList, 2, 3), c.jumlah);
+  }
+}
+
 TEST_F(MonthChooserTest, NothingCountingGivesEmptyMonthNamesAndZero) {
   OpenChooser([&] {
     Tick(gFormRekBayar1List, 0);   // only the paid month

@@ -666,6 +666,53 @@ TEST_F(RevisionTest, UpdateRevisesTheChosenRowAndNoRowWhenNoneWasChosen) {
   }
 }
 
+// The amount edit follows the row chosen however it was chosen: after a click, an arrow key, Home, End, PageUp or
+// PageDown it shows the amount of the row the key reached, and "Update" revises that row with it and no other. A
+// click below the rows chooses none: the edit is emptied and "Update" writes nothing. The file is read after each.
+TEST_F(RevisionTest, TheAmountFollowsTheRowAKeyReachesAndNoRowAfterAClickBelowTheRows) {
+  const std::string path = WorkFile("keuangan.db3");
+  const std::string everything = "select id, masuk, jenjang from transaksi order by rowid";
+  // The rows listed for Ani, newest first: 0 SPP Sept 150000, 1 SPP Agustus 150000, 2 the discount -5000, 3 Uang Buku
+  // 100000, 4 SPP Juli 150000, 5 SPP Lama 90000.
+  struct Case {
+    const char* name;
+    int click;
+    std::function<void()> then;
+    int reached;          // -1: no row
+    const char* shown;    // the amount edit afterwards
+  };
+  auto key = [](Qt::Key k) { return [k] { QTest::keyClick(WinWidget(gFormRevisiList), k); }; };
+  const Case cases[] = {
+      {"a click", 3, [] {}, 3, "100000"},
+      {"Down", 3, key(Qt::Key_Down), 4, "150000"},
+      {"Up to the discount", 3, key(Qt::Key_Up), 2, "5000"},
+      {"Home", 3, key(Qt::Key_Home), 0, "150000"},
+      {"End", 3, key(Qt::Key_End), 5, "90000"},
+      {"PageUp", 3, key(Qt::Key_PageUp), 0, "150000"},
+      {"PageDown", 1, key(Qt::Key_PageDown), 5, "90000"},
+      {"a click below the rows", 3, [] { fintest::ClickBelowListRows(gFormRevisiList); }, -1, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Rows want = fintest::RowsInFile(path, everything);
+    FromPaymentWindow("S1", [&] {
+      ClickRow(c.click);
+      c.then();
+      EXPECT_EQ(LvGetSelectionMark(gFormRevisiList), c.reached);
+      EXPECT_EQ(CtlGetText(gFormRevisiAmountEdit), c.shown);
+      if (c.reached >= 0) {
+        const std::string id = LvGetItemText(gFormRevisiList, c.reached, 0);
+        for (auto& row : want)
+          if (row[0] == id) row[2] = "rev";   // the amount it holds, written again
+        ExpectSaved();
+      }
+      Update();   // with no row an unscripted box would fail the test
+      VerifySeams();
+    });
+    EXPECT_EQ(fintest::RowsInFile(path, everything), want);
+  }
+}
+
 TEST_F(RevisionTest, Statements) {
   EXPECT_EQ(FORMREVISI_StudentRowsSql("S'1"),
             "select Id, Tgl, AcctId, Uraian, Masuk, Petugas from transaksi WHERE SiswaId='S''1' and Sts='p' Order By "

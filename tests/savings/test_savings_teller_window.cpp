@@ -104,6 +104,13 @@ class TellerTest : public fintest::SeamsTest {
     EXPECT_TRUE(IsWindow(w));
     return w;
   }
+  // A fresh window on SITI RAHAYU (20016) at the clock `hhmmss`, without the row a run before booked at her line 1-4.
+  void OpenOnSiti(const std::string& hhmmss) {
+    fintest::Exec(gDb, "DELETE FROM transaksi WHERE siswaid='20016' AND Ref='1-4'");
+    SbSetText(gStatusBar, 5, hhmmss, 0);
+    Open();
+    LookUp("20016");
+  }
   static void Enter(Hwnd edit) { QTest::keyClick(WinWidget(edit), Qt::Key_Return); }
   static void LookUp(const std::string& code) { CtlSetText(gFormTabunganIdEdit, code); }
   static void Book(const std::string& sandi, const std::string& amount) {
@@ -337,6 +344,68 @@ TEST_F(TellerTest, SandiEntryFindsTheItemAndItsDirection) {
   EXPECT_EQ(CtlGetText(gFormTabunganDirectionEdit), "1");
 }
 
+// The sandi field follows the item chosen in the sandi list however it was chosen: a click, or an arrow key, Home or
+// End after it; the save books the item the field then names. A click below the items, or Ctrl with a click on the
+// chosen one, takes the highlight off it, and the field then names no code: the save is refused, nothing is booked.
+TEST_F(TellerTest, TheSandiFieldFollowsTheItemChosenInTheListByAClickOrAKey) {
+  const auto list = [] { return qobject_cast<QListWidget*>(WinWidget(gFormTabunganSandiList)); };
+  struct Case {
+    const char* name;
+    int click;
+    std::function<void()> then;
+    const char* sandi;       // the field afterwards
+    const char* direction;
+    const char* uraian;      // what the save books; nullptr: refused, nothing booked
+  };
+  auto key = [list](Qt::Key k) { return [list, k] { QTest::keyClick(list(), k); }; };
+  const Case cases[] = {
+      {"a click", 1, [] {}, "02", "0", "02-Penarikan Tunai"},
+      {"Down", 1, key(Qt::Key_Down), "03", "1", "03-Hadiah"},
+      {"Up", 1, key(Qt::Key_Up), "01", "1", "01-Setoran Tunai"},
+      {"End", 1, key(Qt::Key_End), "04", "0", "04-Biaya Rupa-Rupa"},
+      {"Home", 3, key(Qt::Key_Home), "01", "1", "01-Setoran Tunai"},
+      {"a click below the items", 1,
+       [list] {
+         const QRect last = list()->visualItemRect(list()->item(3));
+         const QPoint below(last.center().x(), last.bottom() + 20);
+         ASSERT_LT(below.y(), list()->viewport()->height());
+         ASSERT_EQ(list()->itemAt(below), nullptr);
+         QTest::mouseClick(list()->viewport(), Qt::LeftButton, {}, below);
+       },
+       "", "-1", nullptr},
+      {"Ctrl with a click on it", 1,
+       [list] {
+         QTest::mouseClick(list()->viewport(), Qt::LeftButton, Qt::ControlModifier,
+                           list()->visualItemRect(list()->item(1)).center());
+       },
+       "", "-1", nullptr},
+  };
+  int second = 10;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    OpenOnSiti("09:05:" + std::to_string(second++));
+    CtlSetText(gFormTabunganAmountEdit, "10");
+    ASSERT_NE(list(), nullptr);
+    QTest::mouseClick(list()->viewport(), Qt::LeftButton, {}, list()->visualItemRect(list()->item(c.click)).center());
+    c.then();
+    EXPECT_EQ(CtlGetText(gFormTabunganSandiEdit), c.sandi);
+    EXPECT_EQ(CtlGetText(gFormTabunganDirectionEdit), c.direction);
+    if (c.uraian) {
+      SaveYes(std::string("Nasabah atas nama SITI RAHAYU melakukan transaksi ") + c.uraian + " sebesar 10");
+    } else {
+      ExpectMsgBox("Pilih jenis transaksi berdasarkan sandi/kode transaksi", "Info", IDOK);
+      Click(gFormTabunganSaveButton);
+      VerifySeams();
+    }
+    const Rows rows = Savings("20016");
+    ASSERT_EQ(rows.size(), c.uraian ? 4u : 3u);
+    if (c.uraian) {
+      EXPECT_EQ(rows[3][2], c.uraian);
+    }
+    WinDestroyWindow(gFormTabunganWindow);
+  }
+}
+
 TEST_F(TellerTest, AmountPreviewShowsTheNewBalanceAndTheWords) {
   Open();
   LookUp("20016");
@@ -386,10 +455,7 @@ TEST_F(TellerTest, EachCodeBooksItsDirectionAtTheNextLine) {
   int second = 7;
   for (const auto& c : cases) {
     SCOPED_TRACE(c.sandi);
-    fintest::Exec(gDb, "DELETE FROM transaksi WHERE siswaid='20016' AND Ref='1-4'");
-    SbSetText(gStatusBar, 5, "09:05:0" + std::to_string(second++), 0);
-    Open();
-    LookUp("20016");
+    OpenOnSiti("09:05:0" + std::to_string(second++));
     Book(c.sandi, c.amount);
     SaveYes(std::string("Nasabah atas nama SITI RAHAYU melakukan transaksi ") + c.uraian + " sebesar " + c.amount);
     const Rows rows = Savings("20016");
