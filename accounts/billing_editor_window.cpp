@@ -431,6 +431,7 @@ LResult FORM28_DeleteDetail(Hwnd) {
   if (!HasFee()) return 0;
   if (FinExec("Delete from detail_account Where id_account='" + SqlQ(CtlGetText(gForm28AkunEdit)) + "'") == 0) {
     LvDeleteAllItems(gForm28List);
+    FORM28_OnListClick(0);            // no row is left to name in the student fields
     CtlEnable(gForm28CreateButton);   // the students of the class can be billed anew
   }
   return 0;

@@ -343,6 +343,32 @@ TEST_F(BillingEditorTest, YearlyAmountsByEnterAndUpdate) {
             (Rows{{"S1", "250000", "<null>"}, {"S3", "225000", "<null>"}}));
 }
 
+// A total typed without Enter, then a paste refused and its box closed with Enter: the box took the press, and the
+// release that comes back to the field writes nothing into the chosen student's row. Enter pressed and let go in the
+// field writes it.
+TEST_F(BillingEditorTest, TheReleaseOfAnEnterThatClosedABoxWritesNoAmount) {
+  Edit(3, [&](Hwnd) {
+    ClickRow(gForm28List, 1);
+    ASSERT_EQ(CtlGetText(gForm28TotalEdit), "200000");
+    QWidget* total = WinWidget(gForm28TotalEdit);
+    WinSetFocus(gForm28TotalEdit);
+    CtlSetText(gForm28TotalEdit, "225000");
+    SetClipboard(std::string("dua ratus"));
+    ExpectMsgBox(kEditPasteNotDigits, "Info", IDOK, MB_OK | MB_ICONINFORMATION);
+    QTest::keyClick(total, Qt::Key_V, Qt::ControlModifier);
+    VerifySeams();
+    QTest::keyRelease(total, Qt::Key_Return);   // the Enter that closed the box, let go in the field
+    EXPECT_EQ(LvGetItemText(gForm28List, 1, 3), "200000");
+    QTest::keyClick(total, Qt::Key_Return);
+    EXPECT_EQ(LvGetItemText(gForm28List, 1, 3), "225000");
+    ExpectMsgBox(kUpdated, "Info", IDOK, MB_OK);
+    Click(gForm28UpdateButton);
+  });
+  EXPECT_EQ(fintest::RowsInFile(WorkFile("keuangan.db3"), "select id_siswa, jml_pembayaran from detail_account "
+                                                         "where id_account='BR-TKA20230004' order by rowid"),
+            (Rows{{"S1", "250000"}, {"S3", "225000"}}));
+}
+
 // The editor's own list given the focus as the desktop gives it (Tab, the window left and brought back), no student
 // row clicked: an amount typed with Enter goes into no row, and "Update Data" stores the rows as they were. A row
 // clicked afterwards is the one the amount goes into, and no other.
@@ -683,7 +709,9 @@ TEST_F(BillingEditorTest, DeleteRemovesEveryBillingRowOfTheFeeOnYes) {
     ClickRow(gForm28List, 0);
     Click(gForm28DeleteButton);
     EXPECT_EQ(LvGetItemCount(gForm28List), 0);
-    EXPECT_EQ(CtlGetText(gForm28IdSiswaEdit), "S2");          // the edits keep their texts
+    EXPECT_EQ(CtlGetText(gForm28IdSiswaEdit), "");            // the fields name no student any more
+    EXPECT_EQ(CtlGetText(gForm28NamaEdit), "");
+    EXPECT_EQ(CtlGetText(gForm28MonthEdit[1]), "");
     EXPECT_TRUE(WinIsWindowEnabled(gForm28CreateButton));   // every student can be billed anew
   });
   EXPECT_TRUE(Billing("BR-TKA20230001").empty());

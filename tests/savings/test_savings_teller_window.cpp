@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMessageBox>
 #include <QTest>
 #include <QWidget>
 #include <filesystem>
@@ -711,6 +712,64 @@ TEST_F(TellerTest, EnterMovesThroughTheFieldsAndSaves) {
   Enter(gFormTabunganAmountEdit);
   VerifySeams();
   EXPECT_EQ(Savings("20015").size(), 1u);
+}
+
+// The clerk answers the teller's boxes with the keyboard; a box takes Enter on its press, and the release comes back
+// to the amount field. That release asks nothing and stores nothing: after the question declined with Tab and Enter,
+// after a paste refused and closed with Enter, after a save and after the refusal to save again. Enter pressed and
+// let go in the field still asks.
+TEST_F(TellerTest, TheReleaseOfAnEnterThatAnsweredABoxAsksAndStoresNothing) {
+  Open();
+  LookUp("20015");
+  Book("01", "10");
+  QWidget* amount = WinWidget(gFormTabunganAmountEdit);
+  const std::string question = "Nasabah atas nama BUDI SANTOSO melakukan transaksi 01-Setoran Tunai sebesar 10";
+  std::vector<std::string> asked;
+  std::function<void(QWidget*)> answer;   // the clerk's keys in the box
+  scripted().UseRealMessageBoxes([&](QWidget* w) {
+    auto* box = qobject_cast<QMessageBox*>(w);
+    ASSERT_NE(box, nullptr);
+    asked.push_back(box->text().toStdString());
+    answer(box);
+    if (box->isVisible()) {
+      ADD_FAILURE() << "the keys left the box open";
+      box->buttons().first()->click();
+    }
+  });
+  auto enterDown = [](QWidget* box) { QTest::keyPress(fintest::KeysOf(box), Qt::Key_Return); };
+  auto stored = [&] {
+    return fintest::RowsInFile(WorkFile("data.db3"), "select count(*) from transaksi where siswaid='20015'");
+  };
+  // The question: Tab to No, Enter.
+  answer = [&](QWidget* box) {
+    QTest::keyClick(fintest::KeysOf(box), Qt::Key_Tab);
+    enterDown(box);
+  };
+  WinSetFocus(gFormTabunganAmountEdit);
+  QTest::keyClick(amount, Qt::Key_Return);
+  QTest::keyRelease(amount, Qt::Key_Return);   // the box's Enter let go in the field
+  EXPECT_EQ(asked, std::vector<std::string>{question});
+  EXPECT_EQ(stored(), (Rows{{"0"}}));
+  // A paste that is no amount, refused; the box closed with Enter.
+  asked.clear();
+  answer = enterDown;
+  SetClipboard(std::string("sepuluh"));
+  QTest::keyClick(amount, Qt::Key_V, Qt::ControlModifier);
+  QTest::keyRelease(amount, Qt::Key_Return);
+  EXPECT_EQ(asked, std::vector<std::string>{kEditPasteNotDigits});
+  EXPECT_EQ(stored(), (Rows{{"0"}}));
+  // Enter pressed and let go in the field asks; Yes, then the success box, each answered with Enter.
+  asked.clear();
+  QTest::keyClick(amount, Qt::Key_Return);
+  QTest::keyRelease(amount, Qt::Key_Return);
+  EXPECT_EQ(asked, (std::vector<std::string>{question, "Transaksi berhasil disimpan.."}));
+  EXPECT_EQ(stored(), (Rows{{"1"}}));
+  // Saved once: Enter again is refused once, and the release of the Enter that closed the refusal asks nothing more.
+  asked.clear();
+  QTest::keyClick(amount, Qt::Key_Return);
+  QTest::keyRelease(amount, Qt::Key_Return);
+  EXPECT_EQ(asked, std::vector<std::string>{"Transaksi tidak dapat disimpan ulang.."});
+  EXPECT_EQ(stored(), (Rows{{"1"}}));
 }
 
 TEST_F(TellerTest, AFailedInsertIsReportedAndLeavesTheWindowAsItWas) {
