@@ -1,5 +1,7 @@
 // The fee list FORM6 driven as an operator would: opening by class, class change, search, delete with its questions,
 // refresh, the copy from an earlier school year, export, import and the toolbar.
+#include <QApplication>
+
 #include "accounts/fee_test_fixture.h"
 #include "accounts/source_year_prompt.h"
 #include "common/busy.h"
@@ -435,6 +437,30 @@ TEST_F(FeeListTest, CommandsActOnTheClickedFeeAndOnNoFeeWhenNoneWasClicked) {
 
 // ----- copy from an earlier school year ------------------------------------------------------------------------------
 const std::string kDone = "Penyalinan data sudah selesai, silahkan refresh..";
+
+// A fee clicked and a window opened from the list closed again: the keyboard is back in the list, so Down moves to
+// the next fee and leaves the class as it is (the class box is the window's first tab stop).
+TEST_F(FeeListTest, AfterAWindowOpenedFromItClosesTheKeysAreBackInTheList) {
+  OpenFeeList();
+  QApplication::setActiveWindow(area_);
+  struct Case {
+    const char* what;
+    int command;
+  };
+  for (const Case& c : {Case{"the fee entry", gForm6EditId}, Case{"the billing editor", gForm6DetailId}}) {
+    SCOPED_TRACE(c.what);
+    ClickRow(gForm6List, 0);
+    WinSetFocus(gForm6List);
+    ASSERT_EQ(WinGetFocus(), gForm6List);
+    CommandModal(c.command, [](Hwnd form) { FrmClose(form, 0); });
+    QCoreApplication::processEvents();
+    EXPECT_EQ(WinGetFocus(), gForm6List);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+    EXPECT_EQ(CtlGetText(gForm6KelasCombo), "TK A");
+    EXPECT_EQ(LvGetSelectionMark(gForm6List), 1);
+    EXPECT_EQ(LvGetItemCount(gForm6List), 2);
+  }
+}
 
 class FeeYearCopyTest : public FeeListTest {
  protected:

@@ -1,6 +1,9 @@
 // The main window: start-up (login, welcome window, period and school-year texts, the guide), the status bar, the
 // access checks of every guarded command, the report month, prepaid and postpaid, and "Keluar".
+#include <QAction>
+#include <QApplication>
 #include <QLocale>
+#include <QMenu>
 #include <QMainWindow>
 #include <QMenuBar>
 #include <QTest>
@@ -15,6 +18,7 @@
 #include "app/data_reset_window.h"
 #include "app/database_window.h"
 #include "accounts/fee_list_window.h"
+#include "payments/payment_list_window.h"
 #include "app/operator_editor_window.h"
 #include "app/operator_list_window.h"
 #include "app/welcome_window.h"
@@ -381,6 +385,56 @@ TEST_F(MainWindowTest, ClosingTheOperatorEditorGivesTheOperatorListTheFocusBack)
       QCoreApplication::processEvents();
       EXPECT_EQ(WinMdiActiveChild(gMdiClient), list) << name;
       EXPECT_EQ(WinGetFocus(), gForm7List) << name;
+    }
+  });
+}
+
+// The clerk at the keyboard: F10, or Alt pressed and let go alone, takes the keys into the main window's menu bar with
+// "File" highlighted; the arrows move to "Transaksi" and open it, Enter on "Pembayaran" opens the payment list. Escape
+// leaves a menu and then the bar, and the keys are where they were.
+TEST_F(MainWindowTest, F10AndALoneAltOpenAWindowFromTheMenuByKeyboard) {
+  SetClock(2022, 1, 15);
+  FillRequiredData();
+  LogInAs("ketua", "5927");
+  Start([&] {
+    auto* frame = qobject_cast<QMainWindow*>(WinWidget(gMainWindow));
+    ASSERT_NE(frame, nullptr);
+    QMenuBar* bar = frame->menuBar();
+    QApplication::setActiveWindow(frame);
+    auto highlighted = [&] { return bar->activeAction() ? bar->activeAction()->text().toStdString() : ""; };
+    auto press = [](QWidget* w, Qt::Key key) {
+      QTest::keyClick(w, key);
+      QCoreApplication::processEvents();
+    };
+    // The window laid out as the clerk finds it (a bar laid out anew forgets its highlighted menu).
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents();
+    QWidget* keys = QApplication::focusWidget() ? QApplication::focusWidget() : frame;
+    for (Qt::Key enter : {Qt::Key_Alt, Qt::Key_F10}) {
+      SCOPED_TRACE(enter == Qt::Key_F10 ? "F10" : "Alt");
+      press(keys, enter);
+      ASSERT_TRUE(WinMenuBarHasKeys(gMainWindow));
+      EXPECT_EQ(highlighted(), "File");
+      press(bar, Qt::Key_Right);
+      press(bar, Qt::Key_Right);
+      EXPECT_EQ(highlighted(), "Transaksi");
+      press(bar, Qt::Key_Down);
+      auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+      ASSERT_NE(menu, nullptr);
+      EXPECT_EQ(menu->activeAction() ? menu->activeAction()->text().toStdString() : "", "Pembayaran");
+      if (enter == Qt::Key_Alt) {   // leave by Escape: the menu, then the bar
+        press(menu, Qt::Key_Escape);
+        EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+        EXPECT_TRUE(WinMenuBarHasKeys(gMainWindow));
+        press(bar, Qt::Key_Escape);
+        EXPECT_FALSE(WinMenuBarHasKeys(gMainWindow));
+        EXPECT_EQ(QApplication::focusWidget(), keys);
+        EXPECT_EQ(gForm13Window, 0);
+      } else {
+        press(menu, Qt::Key_Return);
+        EXPECT_TRUE(IsWindow(gForm13Window)) << "the payment list did not open";
+        EXPECT_EQ(WinMdiActiveChild(gMdiClient), gForm13Window);
+      }
     }
   });
 }
