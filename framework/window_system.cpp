@@ -1278,9 +1278,14 @@ Hwnd WinSetActiveWindow(Hwnd h) {
     }
   }
   if (top->isVisible() && !top->isMinimized()) {
-    if (QGuiApplication::platformName() != QLatin1String("offscreen")) top->raise();
+    // On a desktop the window manager gives the keys to the window asked for, and the program hears of it; told it
+    // has them before the window manager has said so, the program would take the window manager's next word for a
+    // window left meanwhile as the last one, and end with no window that takes keys. Without a window manager
+    // (offscreen) the program decides itself.
+    const bool desktop = QGuiApplication::platformName() != QLatin1String("offscreen");
+    if (desktop) top->raise();
     top->activateWindow();
-    if (!top->isActiveWindow()) QApplication::setActiveWindow(top);
+    if (!desktop && !top->isActiveWindow()) QApplication::setActiveWindow(top);
   }
   return before;
 }

@@ -91,7 +91,10 @@ class ScriptedFileDialogs : public FileDialogs {
   explicit ScriptedFileDialogs(ScriptedSeams* s) : s_(s) {}
   std::optional<std::string> Ask(const FileDialogRequest& r) override {
     std::optional<std::string> answer;
-    if (!s_->fileScript_.empty()) {
+    if (s_->realFiles_) {
+      PostToModal(s_->realFileAnswer_);
+      answer = s_->realFiles_->Ask(r);
+    } else if (!s_->fileScript_.empty()) {
       answer = s_->fileScript_.front();
       s_->fileScript_.pop_front();
     } else {
@@ -261,6 +264,12 @@ void ScriptedSeams::ExpectMsgBox(const std::string& text, const std::string& cap
                                  std::optional<int> style) {
   msgBoxScript_.push_back({text, caption, style, answer});
 }
+void ScriptedSeams::UseRealFileDialogs(std::function<void(QWidget*)> answer) {
+  realFileAnswer_ = std::move(answer);
+  if (realFileAnswer_) realFiles_ = MakeRealFileDialogs();
+  else realFiles_.reset();
+}
+
 void ScriptedSeams::UseRealMessageBoxes(std::function<void(QWidget*)> answer) {
   realBoxAnswer_ = std::move(answer);
   if (realBoxAnswer_) realBoxes_ = MakeRealMessageBoxes();

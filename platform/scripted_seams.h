@@ -74,6 +74,10 @@ class ScriptedSeams {
   void WatchMsgBoxes(std::function<std::string()> watch) { boxWatch_ = std::move(watch); }
 
   // ----- file dialogs -----
+  // From now on the file dialogs are the real ones (as on the desktop), still recorded in fileDialogs(); `answer`
+  // gets each dialog from inside its loop, once it is shown, and must end it. An empty function goes back to scripted
+  // answers.
+  void UseRealFileDialogs(std::function<void(QWidget* dialog)> answer);
   void AnswerFileDialog(const std::string& path);   // the next file dialog returns `path`
   void CancelFileDialog();                           // the next file dialog is cancelled
   const std::vector<FileDialogCall>& fileDialogs() const { return fileDialogs_; }
@@ -157,6 +161,8 @@ class ScriptedSeams {
   std::function<std::string()> boxWatch_;
 
   std::deque<std::optional<std::string>> fileScript_;
+  std::unique_ptr<FileDialogs> realFiles_;
+  std::function<void(QWidget*)> realFileAnswer_;
   std::vector<FileDialogCall> fileDialogs_;
 
   std::deque<std::optional<std::uint32_t>> colorScript_;

@@ -39,9 +39,12 @@
 #include <string>
 #include <vector>
 
+#include "accounts/account_globals.h"
+#include "accounts/fee_entry_window.h"
 #include "accounts/fee_list_window.h"
 #include "accounts/posting_account_window.h"
 #include "app/access.h"
+#include "app/database_window.h"
 #include "app/globals.h"
 #include "app/login_window.h"
 #include "app/main_window.h"
@@ -61,6 +64,7 @@
 
 // Only the types and constants of the X library: its routines are loaded when a test needs them.
 #include <X11/Xlib.h>
+#include <X11/keysym.h>
 
 namespace {
 
@@ -249,6 +253,13 @@ class DesktopMouse {
     const unsigned code = keycode_(display_, keysym);
     key_(display_, code, True, 0);
     key_(display_, code, False, 0);
+    flush_(display_);
+  }
+  // A key pressed as a hand presses it: down, and up again a moment later (the X server holds the release back).
+  void Press(unsigned long keysym) {
+    const unsigned code = keycode_(display_, keysym);
+    key_(display_, code, True, 0);
+    key_(display_, code, False, 120);
     flush_(display_);
   }
   // The left button held down at `from`, the pointer moved to `to` in steps, and the button let go there.
@@ -820,6 +831,190 @@ TEST_F(DesktopProgramChild, AListNobodyClickedActsOnNoRow) {
   });
 }
 
+// Lets the program work for a while: for a key that should change nothing, long enough for its release to arrive.
+void Pump(int ms) {
+  QElapsedTimer t;
+  t.start();
+  while (t.elapsed() < ms) {
+    QApplication::processEvents(QEventLoop::AllEvents, 20);
+    QThread::msleep(10);
+  }
+}
+
+// The window the window manager has given the keys to (_NET_ACTIVE_WINDOW); 0 when none.
+unsigned long ActiveOnDesktop() {
+  const std::string out = RunTool("xprop", {"-root", "_NET_ACTIVE_WINDOW"});
+  const std::size_t at = out.find("window id # ");
+  return at == std::string::npos ? 0 : std::stoul(out.substr(at + 12), nullptr, 16);
+}
+// A window has the keys as the clerk sees it: the window manager gave them to it, and the program knows.
+bool HasTheKeys(QWidget* w) {
+  return w && w->isActiveWindow() && ActiveOnDesktop() == static_cast<unsigned long>(w->window()->winId());
+}
+
+// A clerk's day with the keyboard, every key pressed through the X server as a hand presses it (down, a pause, up).
+// A key pressed in a box is the box's; the release of a key acts only where the key went down; the keys come back
+// where the clerk left them after a box or a modal window; the menu bar answers F10 and the arrows.
+TEST_F(DesktopProgramChild, AClerksDayByKeyboard) {
+  ASSERT_EQ(QGuiApplication::platformName(), "xcb");
+  DesktopMouse keys;
+  ASSERT_TRUE(keys) << "needs the X library and its test extension (libx11-6, libxtst6)";
+  fintest::Exec(gDb, "insert into account (Id, Pembayaran, Kelas, Jumlah, Type, Tapel) values "
+                     "('BR-VIIA20240002','Buku','VII A','300000','Pertahun','2024/2025');");
+  auto hasKeys = [](Hwnd h) { return WinWidget(h) && WinWidget(h)->hasFocus(); };
+  auto press = [&](unsigned long keysym) {
+    keys.Press(keysym);
+    ASSERT_TRUE(keys.Settle()) << "the window manager does not answer";
+  };
+  auto savings = [] {
+    return fintest::RowsInFile(gDbPath, "select count(*) from transaksi where acctid='Tabungan'");
+  };
+  Run([&] {
+    QWidget* frame = WinWidget(gMainWindow);
+    ASSERT_TRUE(Until([&] { return HasTheKeys(frame); }));
+    Pump(300);
+
+    // The menu bar by F10: Transaksi, its first item, Enter: the payment list.
+    press(XK_F10);
+    ASSERT_TRUE(Until([] { return WinMenuBarHasKeys(gMainWindow); })) << "F10 did not reach the menu bar";
+    press(XK_Right);
+    press(XK_Right);
+    press(XK_Down);
+    ASSERT_TRUE(Until([] { return QApplication::activePopupWidget() != nullptr; })) << "Down opened no menu";
+    press(XK_Return);
+    ASSERT_TRUE(Until([] { return IsWindow(gForm13Window); })) << "Enter opened no window";
+    EXPECT_FALSE(WinMenuBarHasKeys(gMainWindow));
+
+    // The payment window: F12 with nothing taken over says so; F9 in that box opens nothing, Escape closes it, and
+    // the keys are back in the id field. The picker button pressed with Enter opens the picker, whose search field
+    // the release reaches: nothing is searched.
+    OnModal([&](QWidget* payment) {
+      struct Close {
+        ~Close() { FrmClose(gFormBayarWindow, 0); }
+      } close;
+      ASSERT_TRUE(Until([&] { return HasTheKeys(payment); }));
+      CtlSetText(gFormBayarIdEdit, "12");
+      ASSERT_EQ(CtlGetText(gFormBayarNamaEdit), "ANI RAHMA");
+      WinSetFocus(gFormBayarIdEdit);
+      int boxes = 0;
+      scripted().UseRealMessageBoxes([&](QWidget* box) {
+        ++boxes;
+        ASSERT_TRUE(Until([&] { return HasTheKeys(box); })) << "the box never took the keys";
+        press(XK_F9);
+        Pump(400);
+        EXPECT_EQ(gFormTunggakanWindow, 0) << "F9 in the box opened the arrears window";
+        EXPECT_TRUE(box->isVisible());
+        press(XK_Escape);
+        EXPECT_TRUE(Until([&] { return !box->isVisible(); })) << "Escape did not close the box";
+        if (box->isVisible()) static_cast<QMessageBox*>(box)->buttons().first()->click();
+      });
+      press(XK_F12);
+      ASSERT_TRUE(Until([&] { return boxes == 1 && !QApplication::activeModalWidget(); }));
+      EXPECT_TRUE(Until([&] { return hasKeys(gFormBayarIdEdit); })) << "the keys did not come back to the id field";
+      scripted().UseRealMessageBoxes({});
+      bool picked = false;
+      OnModal([&](QWidget* picker) {
+        picked = true;
+        ASSERT_TRUE(Until([&] { return HasTheKeys(picker); }));
+        Pump(400);   // the release of Enter has come by now
+        EXPECT_EQ(LvGetItemCount(gFormCrSiswaList), 0) << "the release searched";
+        FrmClose(gFormCrSiswaWindow, 0);
+      });
+      WinSetFocus(gFormBayarPickerButton);
+      press(XK_Return);
+      ASSERT_TRUE(Until([&] { return picked && !IsWindow(gFormCrSiswaWindow); }));
+      EXPECT_EQ(CtlGetText(gFormBayarNamaEdit), "ANI RAHMA");
+      EXPECT_TRUE(Until([&] { return hasKeys(gFormBayarPickerButton); }));
+    });
+    TbClickButton(gMdiForm1Toolbar, IDT_PEMBAYARAN);
+
+    // The savings teller: the question to save answered No with Tab and Enter; that Enter's release, back in the
+    // amount field, asks nothing and stores nothing.
+    const auto before = savings();
+    OnModal([&](QWidget* teller) {
+      struct Close {
+        ~Close() { FrmClose(gFormTabunganWindow, 0); }
+      } close;
+      ASSERT_TRUE(Until([&] { return HasTheKeys(teller); }));
+      CtlSetText(gFormTabunganIdEdit, "12");
+      CtlSetText(gFormTabunganSandiEdit, "01");
+      CtlSetText(gFormTabunganAmountEdit, "10");
+      WinSetFocus(gFormTabunganAmountEdit);
+      int questions = 0;
+      scripted().UseRealMessageBoxes([&](QWidget* box) {
+        ++questions;
+        ASSERT_TRUE(Until([&] { return HasTheKeys(box); }));
+        press(XK_Tab);
+        press(XK_Return);
+        EXPECT_TRUE(Until([&] { return !box->isVisible(); })) << "No did not answer the box";
+        if (box->isVisible()) static_cast<QMessageBox*>(box)->buttons().last()->click();
+      });
+      press(XK_Return);
+      ASSERT_TRUE(Until([&] { return questions >= 1 && !QApplication::activeModalWidget(); }));
+      Pump(600);
+      EXPECT_EQ(questions, 1) << "the release of the Enter that answered No asked again";
+      scripted().UseRealMessageBoxes({});
+      EXPECT_TRUE(Until([&] { return hasKeys(gFormTabunganAmountEdit); }));
+    });
+    TbClickButton(gMdiForm1Toolbar, IDT_TABUNGAN);
+    EXPECT_EQ(savings(), before);
+
+    // The database connection window's file dialog: Escape closes it, and the window stays.
+    OnModal([&](QWidget* connection) {
+      struct Close {
+        ~Close() { FrmClose(gForm12Window, 0); }
+      } close;
+      ASSERT_TRUE(Until([&] { return HasTheKeys(connection); }));
+      bool asked = false;
+      scripted().UseRealFileDialogs([&](QWidget* dialog) {
+        asked = true;
+        ASSERT_TRUE(Until([&] { return HasTheKeys(dialog); }));
+        press(XK_Escape);
+        EXPECT_TRUE(Until([&] { return !dialog->isVisible(); })) << "Escape did not close the file dialog";
+        if (dialog->isVisible()) dialog->close();
+      });
+      WinSetFocus(gForm12BrowseButton);
+      press(XK_Return);
+      ASSERT_TRUE(Until([&] { return asked && !QApplication::activeModalWidget(); }))
+          << asked << " modal "
+          << (QApplication::activeModalWidget() ? QApplication::activeModalWidget()->metaObject()->className() : "none")
+          << " visible " << (QApplication::activeModalWidget() ? QApplication::activeModalWidget()->isVisible() : 0);
+      scripted().UseRealFileDialogs({});
+      EXPECT_TRUE(IsWindow(gForm12Window));
+      EXPECT_TRUE(Until([&] { return hasKeys(gForm12BrowseButton); }));
+    });
+    MDIFORM1_OnCommand(gMainWindow, 0, 0, IDM_KONEKSI_DATABASE);
+
+    // The fee list: a fee clicked, its entry opened and closed; the keys are back in the list, and Down moves to the
+    // next fee of the same class.
+    MDIFORM1_OnCommand(gMainWindow, 0, 0, IDM_DATA_AKUN_PEMBAYARAN);
+    ASSERT_TRUE(Until([] { return IsWindow(gForm6List) && LvGetItemCount(gForm6List) == 2; }));
+    const std::string kelas = CtlGetText(gForm6KelasCombo);
+    auto* view = dynamic_cast<QTableView*>(WinWidget(gForm6List));
+    ASSERT_NE(view, nullptr);
+    keys.Click(view->viewport()->mapToGlobal(view->visualRect(view->model()->index(0, 1)).center()));
+    ASSERT_TRUE(keys.Settle());
+    ASSERT_TRUE(Until([&] { return LvGetSelectionMark(gForm6List) == 0 && hasKeys(gForm6List); }));
+    OnModal([&](QWidget* entry) {
+      ASSERT_TRUE(Until([&] { return HasTheKeys(entry); }));
+      WinSendMessage(gFormAkunBayarWindow, WM_SYSCOMMAND, SC_CLOSE, 0);
+    });
+    TbClickButton(gForm6Toolbar, gForm6EditId);
+    EXPECT_TRUE(Until([&] { return hasKeys(gForm6List); }))
+        << "the keys did not come back to the fee list but went to "
+        << (QApplication::focusWidget() ? QApplication::focusWidget()->metaObject()->className() : "nothing")
+        << " " << WinGetFocus() << " (the class box is " << gForm6KelasCombo << ") active "
+        << (QApplication::activeWindow() ? QApplication::activeWindow()->metaObject()->className() : "none")
+        << " frame focus widget "
+        << (frame->focusWidget() ? frame->focusWidget()->metaObject()->className() : "none") << " x: "
+        << RunTool("xprop", {"-root", "_NET_ACTIVE_WINDOW"}) << " frame is " << frame->winId();
+    press(XK_Down);
+    EXPECT_TRUE(Until([] { return LvGetSelectionMark(gForm6List) == 1; })) << "Down did not move in the list";
+    EXPECT_EQ(CtlGetText(gForm6KelasCombo), kelas);
+    EXPECT_EQ(LvGetItemCount(gForm6List), 2);
+  });
+}
+
 // What of a widget the screen can show: its rectangle on the screen, cut by each window it stands in and by the screen.
 QRect VisibleOnScreen(QWidget* w) {
   QRect shown(w->mapToGlobal(QPoint(0, 0)), w->size());
@@ -1110,6 +1305,10 @@ TEST_F(DesktopTest, AChooserGrownByItsFrameKeepsItsButtonsInView) {
 
 TEST_F(DesktopTest, AListNobodyClickedActsOnNoRow) {
   ExpectChildPasses([&](std::string* out) { return RunChild("DesktopProgramChild.AListNobodyClickedActsOnNoRow", out); });
+}
+
+TEST_F(DesktopTest, AClerksDayByKeyboard) {
+  ExpectChildPasses([&](std::string* out) { return RunChild("DesktopProgramChild.AClerksDayByKeyboard", out); });
 }
 
 TEST_F(DesktopTest, TheArrearsWindowShowsItsHeading) {
