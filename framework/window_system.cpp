@@ -265,7 +265,8 @@ Hwnd PropertyHandle(const QObject* o) {
 // A key's press and its release can reach different windows: a box answered by the press hands the release to the
 // control under it, a button pressed with Enter opens a window whose field gets the release. A key went down where
 // its first event arrived (its ShortcutOverride, then its press); the same event passed on to a parent widget keeps
-// that place. Keys are told apart by the keyboard's own key code (by the Qt key where there is none).
+// that place, and so do the repeats of a key held down. Keys are told apart by the keyboard's own key code (by the Qt
+// key where there is none).
 struct KeyDown {
   QPointer<QObject> receiver;
   const QEvent* event = nullptr;
@@ -1098,6 +1099,7 @@ Hwnd WinFormOfWindow(QWidget* window) {
 void WinNoteKeyEvent(QObject* receiver, QEvent* e) {
   if (!receiver || !e || (e->type() != QEvent::ShortcutOverride && e->type() != QEvent::KeyPress)) return;
   auto* k = static_cast<QKeyEvent*>(e);
+  if (k->isAutoRepeat()) return;   // a key held down went down where it first did, wherever its repeats go
   KeyDown& down = KeysDown()[KeyIdOf(k)];
   if (down.event == e && down.receiver && IsAncestorObject(receiver, down.receiver)) return;   // passed on upwards
   down.receiver = receiver;

@@ -262,6 +262,15 @@ class DesktopMouse {
     key_(display_, code, False, 120);
     flush_(display_);
   }
+  // A key held down, and let go (a slow hand: the keys may have gone to another window between).
+  void Down(unsigned long keysym) {
+    key_(display_, keycode_(display_, keysym), True, 0);
+    flush_(display_);
+  }
+  void Up(unsigned long keysym) {
+    key_(display_, keycode_(display_, keysym), False, 0);
+    flush_(display_);
+  }
   // The left button held down at `from`, the pointer moved to `to` in steps, and the button let go there.
   void Drag(QPoint from, QPoint to) {
     motion_(display_, -1, from.x(), from.y(), 0);
@@ -915,13 +924,15 @@ TEST_F(DesktopProgramChild, AClerksDayByKeyboard) {
       bool picked = false;
       OnModal([&](QWidget* picker) {
         picked = true;
-        ASSERT_TRUE(Until([&] { return HasTheKeys(picker); }));
-        Pump(400);   // the release of Enter has come by now
+        ASSERT_TRUE(Until([&] { return HasTheKeys(picker) && hasKeys(gFormCrSiswaSearchEdit); }));
+        keys.Up(XK_Return);   // let go in the picker's search field
+        ASSERT_TRUE(keys.Settle());
+        Pump(400);
         EXPECT_EQ(LvGetItemCount(gFormCrSiswaList), 0) << "the release searched";
         FrmClose(gFormCrSiswaWindow, 0);
       });
       WinSetFocus(gFormBayarPickerButton);
-      press(XK_Return);
+      keys.Down(XK_Return);   // the picker opens on the press
       ASSERT_TRUE(Until([&] { return picked && !IsWindow(gFormCrSiswaWindow); }));
       EXPECT_EQ(CtlGetText(gFormBayarNamaEdit), "ANI RAHMA");
       EXPECT_TRUE(Until([&] { return hasKeys(gFormBayarPickerButton); }));
@@ -945,16 +956,19 @@ TEST_F(DesktopProgramChild, AClerksDayByKeyboard) {
         ++questions;
         ASSERT_TRUE(Until([&] { return HasTheKeys(box); }));
         press(XK_Tab);
-        press(XK_Return);
+        keys.Down(XK_Return);   // held: the box answers on the press
         EXPECT_TRUE(Until([&] { return !box->isVisible(); })) << "No did not answer the box";
         if (box->isVisible()) static_cast<QMessageBox*>(box)->buttons().last()->click();
       });
       press(XK_Return);
       ASSERT_TRUE(Until([&] { return questions >= 1 && !QApplication::activeModalWidget(); }));
+      // The keys back in the amount field, the Enter that answered No is let go there.
+      EXPECT_TRUE(Until([&] { return HasTheKeys(teller) && hasKeys(gFormTabunganAmountEdit); }));
+      keys.Up(XK_Return);
+      ASSERT_TRUE(keys.Settle());
       Pump(600);
       EXPECT_EQ(questions, 1) << "the release of the Enter that answered No asked again";
       scripted().UseRealMessageBoxes({});
-      EXPECT_TRUE(Until([&] { return hasKeys(gFormTabunganAmountEdit); }));
     });
     TbClickButton(gMdiForm1Toolbar, IDT_TABUNGAN);
     EXPECT_EQ(savings(), before);

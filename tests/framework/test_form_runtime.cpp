@@ -7,6 +7,7 @@
 #include <QMessageBox>
 #include <QAction>
 #include <QImage>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -566,6 +567,15 @@ TEST_F(FormRuntime, AKeysReleaseReachesOnlyTheControlItWentDownIn) {
   // A release with no press at all (the press went to another program): not heard.
   QTest::keyRelease(WinWidget(second), Qt::Key_Return);
   EXPECT_EQ(ups(second), 0);
+  // Held down in the first, its repeats coming to the second once the focus moved there: the key still went down in
+  // the first.
+  QTest::keyPress(WinWidget(first), Qt::Key_Return);
+  WinSetFocus(second);
+  QKeyEvent repeat(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, "\r", true);
+  QApplication::sendEvent(WinWidget(second), &repeat);
+  QTest::keyRelease(WinWidget(second), Qt::Key_Return);
+  EXPECT_EQ(ups(second), 0);
+  EXPECT_EQ(ups(first), 1);
   QTest::keyClick(WinWidget(second), Qt::Key_Return);
   EXPECT_EQ(ups(second), 1);
 
