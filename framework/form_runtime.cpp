@@ -621,7 +621,12 @@ void FrmFormActivate(Hwnd hwnd, WParam wParam) { gActiveForm = LOWORD(wParam) !=
 
 void FrmFormSetFocus(Hwnd hwnd) {
   WindowData* d = FrmDataOf(hwnd);
-  if (d && IsWindow(d->lastFocus)) WinSetFocus(d->lastFocus);
+  if (!d) return;
+  // A control given the focus while its window waited for the desktop to activate it got no focus message: it is
+  // the control that last had the focus all the same.
+  const Hwnd given = WinFocusGivenWhileInactive(hwnd);
+  if (given && !WinIsForm(given) && FrmGetFormOf(WinGetParent(given)) == hwnd) d->lastFocus = given;
+  if (IsWindow(d->lastFocus)) WinSetFocus(d->lastFocus);
 }
 
 void FrmFormClose(Hwnd hwnd) {

@@ -261,6 +261,13 @@ Hwnd PropertyHandle(const QObject* o) {
   return v.isValid() ? static_cast<Hwnd>(v.toLongLong()) : 0;
 }
 
+// Controls given the focus (WinSetFocus) while their window waited for the desktop to give it the keys: they had no
+// focus message, and are the control the window's form had last all the same (WinFocusGivenWhileInactive).
+std::vector<std::pair<QPointer<QWidget>, QPointer<QWidget>>>& FocusAwaitingActivation() {
+  static std::vector<std::pair<QPointer<QWidget>, QPointer<QWidget>>> v;
+  return v;
+}
+
 // ----- where each key went down ------------------------------------------------------------------------------
 // A key's press and its release can reach different windows: a box answered by the press hands the release to the
 // control under it, a button pressed with Enter opens a window whose field gets the release. A key went down where
@@ -1244,11 +1251,30 @@ Hwnd WinSetFocus(Hwnd h) {
   }
   QWidget* top = w->window();
   if (top->isVisible() && !top->isActiveWindow()) {
+    // As WinSetActiveWindow: on a desktop the window manager gives the window the keys, and the control has them
+    // then; until it does, the control is the one its window gives them to.
     top->activateWindow();
-    QApplication::setActiveWindow(top);
+    if (QGuiApplication::platformName() == QLatin1String("offscreen"))
+      QApplication::setActiveWindow(top);
+    else
+      FocusAwaitingActivation().emplace_back(top, w);
   }
   w->setFocus(Qt::OtherFocusReason);
   return before;
+}
+Hwnd WinFocusGivenWhileInactive(Hwnd form) {
+  QWidget* fw = WinWidget(form);
+  if (!fw) return 0;
+  QWidget* top = fw->window();
+  Hwnd given = 0;
+  // Only while it still is the control its window gives the keys to; the others are forgotten.
+  auto& awaiting = FocusAwaitingActivation();
+  for (auto it = awaiting.begin(); it != awaiting.end();) {
+    const bool still = it->first && it->second && it->first->focusWidget() == it->second;
+    if (still && it->first == top) given = WinHandleOfWidget(it->second);
+    it = still ? it + 1 : awaiting.erase(it);
+  }
+  return given;
 }
 Hwnd WinGetFocus() { return WinHandleOfWidget(QApplication::focusWidget()); }
 Hwnd WinGetActiveWindow() { return WinHandleOfWidget(QApplication::activeWindow()); }

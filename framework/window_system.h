@@ -145,6 +145,10 @@ bool WinIsWindowEnabled(Hwnd h);
 // Gives the keyboard focus to a window (a form: the form is activated and gets WM_SETFOCUS); 0 does nothing.
 // Returns the window that had the focus.
 Hwnd WinSetFocus(Hwnd h);
+// The control of a form's window that WinSetFocus gave the focus to while the window waited for the desktop to make
+// it active (on a desktop the window manager does that, later), when it is still the one the window gives the keys
+// to; 0 otherwise.
+Hwnd WinFocusGivenWhileInactive(Hwnd form);
 Hwnd WinGetFocus();                      // the window with the focus (the nearest window at or above Qt's focus)
 Hwnd WinGetActiveWindow();               // the active top-level form or frame
 Hwnd WinSetActiveWindow(Hwnd h);         // activates (and raises) the form; an MDI child becomes the active child

@@ -52,7 +52,9 @@
 #include "framework/numbers.h"
 #include "framework/system_wrappers.h"
 #include "payments/arrears_fixture.h"
+#include "payments/arrears_window.h"
 #include "payments/payment_list_window.h"
+#include "payments/payment_window.h"
 #include "payments/payment_revision_window.h"
 #include "savings/journal_list_window.h"
 #include "savings/savings_globals.h"
@@ -869,7 +871,11 @@ TEST_F(DesktopProgramChild, AClerksDayByKeyboard) {
   DesktopMouse keys;
   ASSERT_TRUE(keys) << "needs the X library and its test extension (libx11-6, libxtst6)";
   fintest::Exec(gDb, "insert into account (Id, Pembayaran, Kelas, Jumlah, Type, Tapel) values "
-                     "('BR-VIIA20240002','Buku','VII A','300000','Pertahun','2024/2025');");
+                     "('BR-VIIA20240002','Buku','VII A','300000','Pertahun','2024/2025');"
+                     "insert into detail_account (id_account, id_siswa, jml_pembayaran, juli, agustus, september,"
+                     " oktober, nopember, desember, januari, februari, maret, april, mei, juni) values"
+                     " ('BR-VIIA20240001','12',1800000,150000,150000,150000,150000,150000,150000,150000,150000,"
+                     "150000,150000,150000,150000);");
   auto hasKeys = [](Hwnd h) { return WinWidget(h) && WinWidget(h)->hasFocus(); };
   auto press = [&](unsigned long keysym) {
     keys.Press(keysym);
@@ -936,6 +942,23 @@ TEST_F(DesktopProgramChild, AClerksDayByKeyboard) {
       ASSERT_TRUE(Until([&] { return picked && !IsWindow(gFormCrSiswaWindow); }));
       EXPECT_EQ(CtlGetText(gFormBayarNamaEdit), "ANI RAHMA");
       EXPECT_TRUE(Until([&] { return hasKeys(gFormBayarPickerButton); }));
+      // F9: the arrears window; its "Sisip" takes the ticked fee over and gives the cash field the keys.
+      OnModal([&](QWidget* arrears) {
+        struct Close {
+          ~Close() {
+            if (IsWindow(gFormTunggakanWindow)) FrmClose(gFormTunggakanWindow, 0);
+          }
+        } close;
+        ASSERT_TRUE(Until([&] { return HasTheKeys(arrears); }));
+        ASSERT_GE(LvGetItemCount(gFormTunggakanList), 1);
+        LvSetCheck(gFormTunggakanList, 0, 1);
+        fintest::Click(gFormTunggakanSisipButton);
+      });
+      press(XK_F9);
+      ASSERT_TRUE(Until([] { return !IsWindow(gFormTunggakanWindow); }));
+      EXPECT_EQ(LvGetItemCount(gFormBayarItemList), 1);
+      EXPECT_TRUE(Until([&] { return HasTheKeys(payment) && hasKeys(gFormBayarPaidEdit); }))
+          << "the cash field did not get the keys";
     });
     TbClickButton(gMdiForm1Toolbar, IDT_PEMBAYARAN);
 
