@@ -863,6 +863,14 @@ bool HasTheKeys(QWidget* w) {
   return w && w->isActiveWindow() && ActiveOnDesktop() == static_cast<unsigned long>(w->window()->winId());
 }
 
+// Closes a modal window when the code driving it leaves, however it leaves (a failed assertion included).
+struct CloseOnLeaving {
+  Hwnd* window;
+  ~CloseOnLeaving() {
+    if (IsWindow(*window)) FrmClose(*window, 0);
+  }
+};
+
 // A clerk's day with the keyboard, every key pressed through the X server as a hand presses it (down, a pause, up).
 // A key pressed in a box is the box's; the release of a key acts only where the key went down; the keys come back
 // where the clerk left them after a box or a modal window; the menu bar answers F10 and the arrows.
@@ -904,9 +912,7 @@ TEST_F(DesktopProgramChild, AClerksDayByKeyboard) {
     // the keys are back in the id field. The picker button pressed with Enter opens the picker, whose search field
     // the release reaches: nothing is searched.
     OnModal([&](QWidget* payment) {
-      struct Close {
-        ~Close() { FrmClose(gFormBayarWindow, 0); }
-      } close;
+      const CloseOnLeaving close{&gFormBayarWindow};
       ASSERT_TRUE(Until([&] { return HasTheKeys(payment); }));
       CtlSetText(gFormBayarIdEdit, "12");
       ASSERT_EQ(CtlGetText(gFormBayarNamaEdit), "ANI RAHMA");
@@ -944,11 +950,7 @@ TEST_F(DesktopProgramChild, AClerksDayByKeyboard) {
       EXPECT_TRUE(Until([&] { return hasKeys(gFormBayarPickerButton); }));
       // F9: the arrears window; its "Sisip" takes the ticked fee over and gives the cash field the keys.
       OnModal([&](QWidget* arrears) {
-        struct Close {
-          ~Close() {
-            if (IsWindow(gFormTunggakanWindow)) FrmClose(gFormTunggakanWindow, 0);
-          }
-        } close;
+        const CloseOnLeaving close{&gFormTunggakanWindow};
         ASSERT_TRUE(Until([&] { return HasTheKeys(arrears); }));
         ASSERT_GE(LvGetItemCount(gFormTunggakanList), 1);
         LvSetCheck(gFormTunggakanList, 0, 1);
@@ -966,9 +968,7 @@ TEST_F(DesktopProgramChild, AClerksDayByKeyboard) {
     // amount field, asks nothing and stores nothing.
     const auto before = savings();
     OnModal([&](QWidget* teller) {
-      struct Close {
-        ~Close() { FrmClose(gFormTabunganWindow, 0); }
-      } close;
+      const CloseOnLeaving close{&gFormTabunganWindow};
       ASSERT_TRUE(Until([&] { return HasTheKeys(teller); }));
       CtlSetText(gFormTabunganIdEdit, "12");
       CtlSetText(gFormTabunganSandiEdit, "01");
@@ -998,9 +998,7 @@ TEST_F(DesktopProgramChild, AClerksDayByKeyboard) {
 
     // The database connection window's file dialog: Escape closes it, and the window stays.
     OnModal([&](QWidget* connection) {
-      struct Close {
-        ~Close() { FrmClose(gForm12Window, 0); }
-      } close;
+      const CloseOnLeaving close{&gForm12Window};
       ASSERT_TRUE(Until([&] { return HasTheKeys(connection); }));
       bool asked = false;
       scripted().UseRealFileDialogs([&](QWidget* dialog) {
