@@ -607,7 +607,8 @@ void Watch(QWidget* w) {
   if (!focusConnected && qApp) {
     focusConnected = true;
     QObject::connect(qApp, &QApplication::focusChanged, Filter(), &OnFocusChanged);
-    qApp->installEventFilter(new KeyWitness);
+    static KeyWitness* witness = new KeyWitness;
+    qApp->installEventFilter(witness);
   }
   if (!w || w->property(kWatchedProperty).toBool()) return;
   w->setProperty(kWatchedProperty, true);
