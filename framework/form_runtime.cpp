@@ -16,11 +16,9 @@
 #include <QMdiArea>
 #include <QMenuBar>
 #include <QPlainTextEdit>
-#include <QPointer>
 #include <QPushButton>
 #include <QTextEdit>
 #include <algorithm>
-#include <map>
 #include <cctype>
 #include <cmath>
 #include <cstdlib>
@@ -123,7 +121,6 @@ class MessagePump : public QObject {
       if (w->isWindow() && !w->isEnabled()) GiveActivationToModalForm(w);
       return false;
     }
-    WinNoteKeyEvent(o, e);   // where the key went down, before anything here keeps it from the windows
     if (e->type() != QEvent::KeyPress || !o->isWidgetType()) return false;
     if (QApplication::activePopupWidget()) return false;
     auto* w = static_cast<QWidget*>(o);
@@ -233,33 +230,24 @@ Hwnd MdiChildBehind(Hwnd owner) {
   return 0;
 }
 
-// The control that had the keyboard in the window a modal form was opened over, per modal form. Disabling that window
-// takes the focus from its control, and the window taken back would give it to its first tab stop.
-std::map<Hwnd, QPointer<QWidget>>& KeysBehind() {
-  static std::map<Hwnd, QPointer<QWidget>> k;
-  return k;
-}
-
-// The widget with the keyboard in `owner` (its window's focus widget, where that lies inside `owner`); nullptr when
-// none does.
-QWidget* KeysIn(Hwnd owner) {
+// The control with the keyboard in `owner` (in its window's focus widget, where that lies inside `owner`); 0 when
+// none has it. Disabling `owner` takes the focus from that control, and the window taken back would give it to its
+// first tab stop: the modal form keeps it (keysBehind) to give it back.
+Hwnd KeysIn(Hwnd owner) {
   QWidget* ow = WinWidget(owner);
-  if (!ow) return nullptr;
-  QWidget* fw = ow->window()->focusWidget();
-  return fw && (fw == ow || ow->isAncestorOf(fw)) ? fw : nullptr;
+  QWidget* fw = ow ? ow->window()->focusWidget() : nullptr;
+  const Hwnd control = fw && ow->isAncestorOf(fw) ? WinHandleOfWidget(fw) : 0;
+  return control && !WinIsForm(control) ? control : 0;
 }
 
 // The keyboard back to the control it was taken from when `form` was shown modal: that control is its form's last
 // focus again and has the focus (or gets it as soon as its window is active again).
 void GiveKeysBack(Hwnd form) {
-  const auto it = KeysBehind().find(form);
-  if (it == KeysBehind().end()) return;
-  QWidget* w = it->second;
+  WindowData* d = FrmDataOf(form);
+  QWidget* w = d ? WinWidget(d->keysBehind) : nullptr;
   if (!w || !w->isEnabled() || !w->window()->isVisible() || !w->isVisibleTo(w->window())) return;
-  const Hwnd control = WinHandleOfWidget(w);
-  if (control && !WinIsForm(control))
-    if (WindowData* fd = FrmDataOf(FrmGetFormOf(WinGetParent(control)))) fd->lastFocus = control;
-  if (QApplication::focusWidget() != w) w->setFocus(Qt::OtherFocusReason);
+  if (WindowData* fd = FrmDataOf(FrmGetFormOf(WinGetParent(d->keysBehind)))) fd->lastFocus = d->keysBehind;
+  if (!w->hasFocus()) w->setFocus(Qt::OtherFocusReason);
 }
 
 // A modal form that goes: the window it disabled (which may differ from the window it was created for) is enabled,
@@ -403,8 +391,10 @@ std::intptr_t FrmShow(int modal, Hwnd form, Hwnd parent, int showCommand, int is
   if (!IsWindow(owner)) owner = 0;
   d->isModal = 1;
   d->owner = owner;
-  if (owner) KeysBehind()[form] = KeysIn(owner);
-  if (owner) WinEnableWindow(owner, false);
+  if (owner) {
+    d->keysBehind = KeysIn(owner);
+    WinEnableWindow(owner, false);
+  }
   WinShowWindow(form, showCommand);
   WinUpdateWindow(form);
   (void)isMdiFrame;   // Ctrl+F4 / Ctrl+F6 work for every MDI child (MessagePump)
@@ -418,7 +408,6 @@ std::intptr_t FrmShow(int modal, Hwnd form, Hwnd parent, int showCommand, int is
   ModalForms().push_back(form);
   WinRunLoopWhileWindow(form);
   ModalForms().erase(std::find(ModalForms().begin(), ModalForms().end(), form));
-  KeysBehind().erase(form);
   // The form it was opened from is current again: a window opened meanwhile may have made another one current.
   const Hwnd from = FrmGetFormOf(parent);
   if (WindowData* fd = FrmDataOf(from); fd && fd->form) MakeCurrent(*fd->form, from);

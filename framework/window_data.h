@@ -29,6 +29,7 @@ struct WindowData {
   int ownRectAtCapture[4] = {0, 0, 0, 0};
   char resizeRule[31] = {0};        // at most 30 characters
   FrmForm* form = nullptr;          // a form made by FrmFormCreate: its form record
+  Hwnd keysBehind = 0;              // a modal form: the control that had the keyboard in `owner` when it was shown
 };
 
 // The record of a window (property "FIN_PTR"); nullptr when it has none or the window is gone.

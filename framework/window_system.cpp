@@ -285,20 +285,30 @@ std::map<long long, KeyDown>& KeysDown() {
 long long KeyIdOf(const QKeyEvent* k) {
   return k->nativeScanCode() ? (1LL << 40) | k->nativeScanCode() : static_cast<long long>(k->key());
 }
-bool IsAncestorObject(const QObject* above, const QObject* o) {
-  for (o = o ? o->parent() : nullptr; o; o = o->parent())
-    if (o == above) return true;
-  return false;
+// Notes where a key went down, from its ShortcutOverride or its press.
+void NoteKeyEvent(QObject* receiver, QEvent* e) {
+  if (e->type() != QEvent::ShortcutOverride && e->type() != QEvent::KeyPress) return;
+  auto* k = static_cast<QKeyEvent*>(e);
+  if (k->isAutoRepeat()) return;   // a key held down went down where it first did, wherever its repeats go
+  KeyDown& down = KeysDown()[KeyIdOf(k)];
+  auto* from = qobject_cast<QWidget*>(down.receiver.data());
+  auto* to = qobject_cast<QWidget*>(receiver);
+  if (down.event == e && from && to && to->isAncestorOf(from)) return;   // passed on upwards
+  down.receiver = receiver;
+  down.event = e;
 }
 
-// Every key event of the application, before any window sees it.
+// Every key event of the application, before any window sees it. A press comes first as a ShortcutOverride to the
+// same widget, which no filter keeps: a press another filter keeps from the windows (the message loop's click of a
+// button on Enter, an accelerator) is noted all the same.
 class KeyWitness : public QObject {
  public:
   bool eventFilter(QObject* o, QEvent* e) override {
-    WinNoteKeyEvent(o, e);
+    NoteKeyEvent(o, e);
     return false;
   }
 };
+
 
 // A control's own handling of a message (the controls layer), then the generic one.
 LResult ControlDefault(Hwnd h, unsigned msg, WParam wParam, LParam lParam) {
@@ -1104,15 +1114,6 @@ Hwnd WinFormOfWindow(QWidget* window) {
   return f && f->outer == window && (f->kind == WIN_TOPLEVEL_FORM || f->kind == WIN_MDI_FRAME) ? h : 0;
 }
 
-void WinNoteKeyEvent(QObject* receiver, QEvent* e) {
-  if (!receiver || !e || (e->type() != QEvent::ShortcutOverride && e->type() != QEvent::KeyPress)) return;
-  auto* k = static_cast<QKeyEvent*>(e);
-  if (k->isAutoRepeat()) return;   // a key held down went down where it first did, wherever its repeats go
-  KeyDown& down = KeysDown()[KeyIdOf(k)];
-  if (down.event == e && down.receiver && IsAncestorObject(receiver, down.receiver)) return;   // passed on upwards
-  down.receiver = receiver;
-  down.event = e;
-}
 
 bool WinKeyWentDownIn(Hwnd h, const QKeyEvent* release) {
   if (!release || !IsWindow(h)) return false;
@@ -1662,11 +1663,6 @@ bool WinEnterMenuBar(Hwnd form) {
       },
       Qt::QueuedConnection);
   return true;
-}
-
-bool WinMenuBarHasKeys(Hwnd form) {
-  FormWin* f = FormOf(form);
-  return f && f->menuBar && f->menuBar->hasFocus();
 }
 
 void WinDrawMenuBar(Hwnd form) {

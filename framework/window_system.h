@@ -32,8 +32,6 @@
 #include "framework/win.h"
 
 class QWidget;
-class QObject;
-class QEvent;
 class QKeyEvent;
 class QMdiArea;
 class QColor;
@@ -112,10 +110,9 @@ Hwnd WinHandleOfWidget(QWidget* w);
 // The form whose own window a top-level widget is (a top-level form or the MDI frame); 0 for a window that is no
 // form: a message box, a file, printer, font or colour dialog, a menu.
 Hwnd WinFormOfWindow(QWidget* window);
-// Keys: where each key last went down, the widget its first event (ShortcutOverride or KeyPress) reached. The
-// window system notes every key event of the application itself; a filter that may keep a key from the windows
-// calls it first. A control gets WM_KEYUP only for a key that went down in it (WinKeyWentDownIn).
-void WinNoteKeyEvent(QObject* receiver, QEvent* e);
+// Keys: the window system notes where each key last went down, the widget its first event (ShortcutOverride, then
+// KeyPress) reached, from an application filter of its own. A control gets WM_KEYUP only for a key that went down in
+// it (WinKeyWentDownIn).
 bool WinKeyWentDownIn(Hwnd h, const QKeyEvent* release);
 // Turns the Qt events of a window into messages (see the top of this header). WinCreateWindow does it for every
 // window it makes; FrmInitControl does it for the controls it sets up. A scroll area's viewport and a widget's
@@ -236,7 +233,6 @@ void WinDrawMenuBar(Hwnd form);               // shows changes made to the form'
 // The keyboard in a form's menu bar: F10 (and a lone Alt in the bar itself) highlights its first menu; the arrows
 // move between menus and items, Enter chooses, Escape leaves. False when the form shows no bar with a menu.
 bool WinEnterMenuBar(Hwnd form);
-bool WinMenuBarHasKeys(Hwnd form);            // the keyboard is in the form's menu bar
 // Old state (MF_CHECKED / MF_GRAYED), -1 when there is no such item. Searched in sub-menus too.
 int WinCheckMenuItem(HMenu menu, unsigned idOrPosition, unsigned flags);
 int WinEnableMenuItem(HMenu menu, unsigned idOrPosition, unsigned flags);

@@ -413,7 +413,7 @@ TEST_F(MainWindowTest, F10AndALoneAltOpenAWindowFromTheMenuByKeyboard) {
     for (Qt::Key enter : {Qt::Key_Alt, Qt::Key_F10}) {
       SCOPED_TRACE(enter == Qt::Key_F10 ? "F10" : "Alt");
       press(keys, enter);
-      ASSERT_TRUE(WinMenuBarHasKeys(gMainWindow));
+      ASSERT_TRUE(fintest::MenuBarHasKeys(gMainWindow));
       EXPECT_EQ(highlighted(), "File");
       press(bar, Qt::Key_Right);
       press(bar, Qt::Key_Right);
@@ -425,9 +425,9 @@ TEST_F(MainWindowTest, F10AndALoneAltOpenAWindowFromTheMenuByKeyboard) {
       if (enter == Qt::Key_Alt) {   // leave by Escape: the menu, then the bar
         press(menu, Qt::Key_Escape);
         EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
-        EXPECT_TRUE(WinMenuBarHasKeys(gMainWindow));
+        EXPECT_TRUE(fintest::MenuBarHasKeys(gMainWindow));
         press(bar, Qt::Key_Escape);
-        EXPECT_FALSE(WinMenuBarHasKeys(gMainWindow));
+        EXPECT_FALSE(fintest::MenuBarHasKeys(gMainWindow));
         EXPECT_EQ(QApplication::focusWidget(), keys);
         EXPECT_EQ(gForm13Window, 0);
       } else {

@@ -119,11 +119,13 @@ int StackIndex(const std::vector<unsigned long>& ids, WId w) {
 }
 
 // The window a window is transient for on the desktop (WM_TRANSIENT_FOR); 0 when none.
-unsigned long TransientFor(WId w) {
-  const std::string out = RunTool("xprop", {"-id", QString::number(w), "WM_TRANSIENT_FOR"});
+// The window a property of xprop's `args` names ("... window id # 0x..."); 0 when it names none.
+unsigned long WindowProperty(const QStringList& args) {
+  const std::string out = RunTool("xprop", args);
   const std::size_t at = out.find("window id # ");
   return at == std::string::npos ? 0 : std::stoul(out.substr(at + 12), nullptr, 16);
 }
+unsigned long TransientFor(WId w) { return WindowProperty({"-id", QString::number(w), "WM_TRANSIENT_FOR"}); }
 
 // What the window manager draws around a window (_NET_FRAME_EXTENTS): left, right, top, bottom; empty when it says
 // nothing.
@@ -853,11 +855,7 @@ void Pump(int ms) {
 }
 
 // The window the window manager has given the keys to (_NET_ACTIVE_WINDOW); 0 when none.
-unsigned long ActiveOnDesktop() {
-  const std::string out = RunTool("xprop", {"-root", "_NET_ACTIVE_WINDOW"});
-  const std::size_t at = out.find("window id # ");
-  return at == std::string::npos ? 0 : std::stoul(out.substr(at + 12), nullptr, 16);
-}
+unsigned long ActiveOnDesktop() { return WindowProperty({"-root", "_NET_ACTIVE_WINDOW"}); }
 // A window has the keys as the clerk sees it: the window manager gave them to it, and the program knows.
 bool HasTheKeys(QWidget* w) {
   return w && w->isActiveWindow() && ActiveOnDesktop() == static_cast<unsigned long>(w->window()->winId());
@@ -899,14 +897,14 @@ TEST_F(DesktopProgramChild, AClerksDayByKeyboard) {
 
     // The menu bar by F10: Transaksi, its first item, Enter: the payment list.
     press(XK_F10);
-    ASSERT_TRUE(Until([] { return WinMenuBarHasKeys(gMainWindow); })) << "F10 did not reach the menu bar";
+    ASSERT_TRUE(Until([] { return fintest::MenuBarHasKeys(gMainWindow); })) << "F10 did not reach the menu bar";
     press(XK_Right);
     press(XK_Right);
     press(XK_Down);
     ASSERT_TRUE(Until([] { return QApplication::activePopupWidget() != nullptr; })) << "Down opened no menu";
     press(XK_Return);
     ASSERT_TRUE(Until([] { return IsWindow(gForm13Window); })) << "Enter opened no window";
-    EXPECT_FALSE(WinMenuBarHasKeys(gMainWindow));
+    EXPECT_FALSE(fintest::MenuBarHasKeys(gMainWindow));
 
     // The payment window: F12 with nothing taken over says so; F9 in that box opens nothing, Escape closes it, and
     // the keys are back in the id field. The picker button pressed with Enter opens the picker, whose search field

@@ -109,6 +109,13 @@ Hwnd AddControl(Hwnd form, QWidget* w, int id, QRect r, const std::string& rule 
   return h;
 }
 
+// The ways a modal form is closed: by its own code, by its close box, by the system menu's Close.
+const std::function<void(Hwnd)> kClosers[] = {
+    [](Hwnd form) { FrmClose(form, 0); },
+    [](Hwnd form) { WinWidget(form)->close(); },
+    [](Hwnd form) { WinSendMessage(form, WM_SYSCOMMAND, SC_CLOSE, 0); },
+};
+
 int Count(const std::vector<Msg>& log, Hwnd h, unsigned msg) {
   int n = 0;
   for (const Msg& m : log)
@@ -597,6 +604,20 @@ TEST_F(FormRuntime, AKeysReleaseReachesOnlyTheControlItWentDownIn) {
   EXPECT_EQ(questions, 1);
   gCtlHandler = nullptr;
 
+  // A button pressed with Enter (the message loop clicks it and keeps the key) puts the focus into a field where
+  // Enter went down before: the release there is not heard.
+  gHandler = [&](Hwnd h, unsigned msg, WParam wp, LParam, LResult*) {
+    if (h == gTopWin && msg == WM_COMMAND && LOWORD(wp) == 73) WinSetFocus(first);
+    return false;
+  };
+  QTest::keyClick(WinWidget(first), Qt::Key_Return);
+  const int before = ups(first);
+  WinSetFocus(button);
+  QTest::keyPress(WinWidget(button), Qt::Key_Return);
+  ASSERT_EQ(WinGetFocus(), first);
+  QTest::keyRelease(WinWidget(first), Qt::Key_Return);
+  EXPECT_EQ(ups(first), before);
+
   // A button pressed with Enter opens a modal form on the press; the release lands in the form's field: not heard
   // there. The field's own Enter is.
   gHandler = [&](Hwnd h, unsigned msg, WParam wp, LParam, LResult*) {
@@ -635,11 +656,6 @@ TEST_F(FormRuntime, TheKeyboardComesBackToTheControlItWasTakenFromAfterAModalFor
   FrmShowForm(gTop, 0, 0, 0);
   ASSERT_TRUE(IsWindow(childLeft));
   ASSERT_TRUE(IsWindow(topLeft));
-  const std::function<void(Hwnd)> closers[] = {
-      [](Hwnd form) { FrmClose(form, 0); },
-      [](Hwnd form) { WinWidget(form)->close(); },   // the close box
-      [](Hwnd form) { WinSendMessage(form, WM_SYSCOMMAND, SC_CLOSE, 0); },
-  };
   struct From {
     const char* what;
     Hwnd window, parent, left;
@@ -648,7 +664,7 @@ TEST_F(FormRuntime, TheKeyboardComesBackToTheControlItWasTakenFromAfterAModalFor
                         {"a control of it", gFrameWin, childLeft, childLeft},
                         {"the main menu", gFrameWin, mdiClient, childLeft},
                         {"a top-level form", gTopWin, gTopWin, topLeft}};
-  for (const auto& close : closers) {
+  for (const auto& close : kClosers) {
     for (const From& from : froms) {
       SCOPED_TRACE(from.what);
       Activate(from.window);
@@ -718,7 +734,7 @@ TEST_F(FormRuntime, F10AndALoneAltPutTheKeyboardIntoTheMenuBar) {
     WinSetFocus(edit);
     QTest::keyClick(WinWidget(edit), enter);
     ProcessEvents();
-    EXPECT_TRUE(WinMenuBarHasKeys(gTopWin));
+    EXPECT_TRUE(fintest::MenuBarHasKeys(gTopWin));
     EXPECT_EQ(highlighted(), "File");
     QTest::keyClick(menuBar, Qt::Key_Right);
     EXPECT_EQ(highlighted(), "Data");
@@ -729,10 +745,10 @@ TEST_F(FormRuntime, F10AndALoneAltPutTheKeyboardIntoTheMenuBar) {
     QTest::keyClick(open, Qt::Key_Escape);   // out of the menu, still in the bar
     ProcessEvents();
     EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
-    EXPECT_TRUE(WinMenuBarHasKeys(gTopWin));
+    EXPECT_TRUE(fintest::MenuBarHasKeys(gTopWin));
     QTest::keyClick(menuBar, Qt::Key_Escape);   // out of the bar
     ProcessEvents();
-    EXPECT_FALSE(WinMenuBarHasKeys(gTopWin));
+    EXPECT_FALSE(fintest::MenuBarHasKeys(gTopWin));
     EXPECT_EQ(WinGetFocus(), edit);
     EXPECT_EQ(Count(gLog, gTopWin, WM_COMMAND), 0);
   }
@@ -1029,12 +1045,7 @@ TEST_F(FormRuntime, ClosingAModalFormGivesTheMdiChildBehindItTheFocusBack) {
   const Hwnd list = FrmShowForm(gMdi, mdiClient, 0, 0);
   ASSERT_TRUE(IsWindow(first));
   ASSERT_TRUE(IsWindow(edit));
-  const std::function<void(Hwnd)> closers[] = {
-      [](Hwnd form) { FrmClose(form, 0); },
-      [](Hwnd form) { WinWidget(form)->close(); },   // the close box
-      [](Hwnd form) { WinSendMessage(form, WM_SYSCOMMAND, SC_CLOSE, 0); },
-  };
-  for (const auto& close : closers) {
+  for (const auto& close : kClosers) {
     Activate(gFrameWin);
     WinSetFocus(edit);
     ASSERT_EQ(WinMdiActiveChild(mdiClient), list);

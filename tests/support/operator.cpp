@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QMenuBar>
 #include <QTableView>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -65,6 +66,11 @@ void ClickBelowListRows(Hwnd list) {
 }
 
 QWidget* KeysOf(QWidget* window) { return window->focusWidget() ? window->focusWidget() : window; }
+
+bool MenuBarHasKeys(Hwnd form) {
+  auto* bar = qobject_cast<QMenuBar*>(QApplication::focusWidget());
+  return bar && WinWidget(form) && bar->window() == WinWidget(form)->window();
+}
 
 void PressKeys(const std::vector<Key>& keys) {
   for (const Key& k : keys) {

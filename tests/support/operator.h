@@ -39,6 +39,8 @@ inline const Key kTab{Qt::Key_Tab}, kBackTab{Qt::Key_Backtab, Qt::ShiftModifier}
 void PressKeys(const std::vector<Key>& keys);
 // Where a key pressed in a window (a message box, a dialog, a form) lands: its focus widget, else the window itself.
 QWidget* KeysOf(QWidget* window);
+// The keyboard is in the menu bar of a form's window.
+bool MenuBarHasKeys(Hwnd form);
 
 }  // namespace fintest
 
