@@ -82,33 +82,48 @@ bool KeepsTab(Hwnd h) {
   return w && (Upper(WinGetClassName(h)) == "SYSDATETIMEPICK32" || qobject_cast<QDateTimeEdit*>(w));
 }
 
-// The window the desktop activated is greyed under the modal form whose loop runs (a click on it, say): the form in
-// front of it takes the activation back, so that the keys go on reaching it. A message box up meanwhile is the
-// window system's own to give the activation to.
-void GiveActivationToModalForm(QWidget* activated) {
+// The modal form whose loop runs (the innermost) over a window greyed under it: the window one of the running
+// modal forms disabled, or a window inside it; 0 when none runs over it.
+Hwnd ModalFormOver(const QWidget* greyed) {
   const Hwnd modal = FrmModalForm();
-  if (!modal || QApplication::activeModalWidget()) return;
   for (Hwnd form = modal; WindowData* d = FrmDataOf(form); form = d->owner) {
     QWidget* owner = WinWidget(d->owner);
-    if (!owner || !d->isModal) return;
-    if (owner->window() != activated) continue;
-    QMetaObject::invokeMethod(
-        qApp,
-        [modal] {
-          QWidget* w = WinWidget(modal);
-          if (w && modal == FrmModalForm() && w->isVisible() && w->isEnabled() && !w->isActiveWindow())
-            WinSetActiveWindow(modal);
-        },
-        Qt::QueuedConnection);
-    return;
+    if (!owner || !d->isModal) return 0;
+    if (owner == greyed || owner->isAncestorOf(greyed)) return modal;
   }
+  return 0;
 }
 
-bool InMenuBar(QWidget* w) {
-  for (; w; w = w->parentWidget())
-    if (qobject_cast<QMenuBar*>(w)) return true;
-  return false;
+// The modal form in front of a greyed window the desktop activated (a click on it) or asked to close (its close box,
+// the window manager's close) takes the keys back, so that they go on reaching it; a message box up meanwhile is the
+// window system's own to give them to. False when no modal form runs over the window.
+bool GiveKeysToModalFormOver(QWidget* greyed) {
+  const Hwnd modal = ModalFormOver(greyed);
+  if (!modal) return false;
+  if (QApplication::activeModalWidget()) return true;
+  QMetaObject::invokeMethod(
+      qApp,
+      [modal] {
+        QWidget* w = WinWidget(modal);
+        if (w && modal == FrmModalForm() && w->isVisible() && w->isEnabled() && !w->isActiveWindow())
+          WinSetActiveWindow(modal);
+      },
+      Qt::QueuedConnection);
+  return true;
 }
+
+// A window greyed under a modal form cannot be closed from the desktop: the request closes nothing, and the modal
+// form comes to the front with the keys. A window the program itself closes goes as ever (FrmClose and the window
+// system destroy it without a close request).
+bool CloseRefusedUnderModalForm(QWidget* w) {
+  const Hwnd h = WinHandleOfWidget(w);
+  if (!WinIsForm(h) || WinWidget(h) != w || w->isEnabled()) return false;
+  return GiveKeysToModalFormOver(w);
+}
+
+// The keyboard is in a menu bar (F10 or a lone Alt put it there): on the platform the bar holds it in a loop of its
+// own, and every key is the bar's, also one it has no use for and hands on to its window.
+bool MenuBarHasKeys() { return qobject_cast<QMenuBar*>(QApplication::focusWidget()) != nullptr; }
 
 // What each form's message loop does with a key before the window gets it: accelerators, Esc as the cancel
 // command, Tab in a multi-line edit or a date field as focus movement, Enter on a push button as its click. And an
@@ -118,16 +133,19 @@ class MessagePump : public QObject {
   bool eventFilter(QObject* o, QEvent* e) override {
     if (e->type() == QEvent::WindowActivate && o->isWidgetType()) {
       auto* w = static_cast<QWidget*>(o);
-      if (w->isWindow() && !w->isEnabled()) GiveActivationToModalForm(w);
+      if (w->isWindow() && !w->isEnabled()) GiveKeysToModalFormOver(w);
       return false;
     }
+    if (e->type() == QEvent::Close && o->isWidgetType() && CloseRefusedUnderModalForm(static_cast<QWidget*>(o))) {
+      e->ignore();
+      return true;
+    }
     if (e->type() != QEvent::KeyPress || !o->isWidgetType()) return false;
-    if (QApplication::activePopupWidget()) return false;
+    if (QApplication::activePopupWidget() || MenuBarHasKeys()) return false;
     auto* w = static_cast<QWidget*>(o);
-    // A key pressed in a window that is no form (a message box, a file or printer dialog) is that window's alone,
-    // and so is a key in a menu bar the keyboard is in.
+    // A key pressed in a window that is no form (a message box, a file or printer dialog) is that window's alone.
     const Hwnd window = WinFormOfWindow(w->window());
-    if (!window || InMenuBar(w)) return false;
+    if (!window) return false;
     Hwnd h = WinHandleOfWidget(w);
     if (!h) return false;
     Hwnd form = FrmGetFormOf(h);

@@ -261,6 +261,20 @@ Hwnd PropertyHandle(const QObject* o) {
   return v.isValid() ? static_cast<Hwnd>(v.toLongLong()) : 0;
 }
 
+// Asks for the keys for a top-level window (and, with `raise`, for it to stand in front). On a desktop the window
+// manager gives them and the program hears of it later; told it has them before the window manager has said so, the
+// program would take the window manager's next word for a window left meanwhile as the last one, and end with no
+// window that takes keys. Without a window manager (the offscreen platform) nobody would give them: the program stands
+// in for the window manager and takes them at once. True when the window has the keys now.
+bool AskForTheKeys(QWidget* top, bool raise) {
+  const bool windowManager = QGuiApplication::platformName() != QLatin1String("offscreen");
+  if (windowManager && raise) top->raise();
+  top->activateWindow();
+  if (windowManager) return top->isActiveWindow();
+  if (!top->isActiveWindow()) QApplication::setActiveWindow(top);
+  return true;
+}
+
 // Controls given the focus (WinSetFocus) while their window waited for the desktop to give it the keys: they had no
 // focus message, and are the control the window's form had last all the same (WinFocusGivenWhileInactive).
 std::vector<std::pair<QPointer<QWidget>, QPointer<QWidget>>>& FocusAwaitingActivation() {
@@ -270,32 +284,72 @@ std::vector<std::pair<QPointer<QWidget>, QPointer<QWidget>>>& FocusAwaitingActiv
 
 // ----- where each key went down ------------------------------------------------------------------------------
 // A key's press and its release can reach different windows: a box answered by the press hands the release to the
-// control under it, a button pressed with Enter opens a window whose field gets the release. A key went down where
-// its first event arrived (its ShortcutOverride, then its press); the same event passed on to a parent widget keeps
-// that place, and so do the repeats of a key held down. Keys are told apart by the keyboard's own key code (by the Qt
-// key where there is none).
+// control under it, a button pressed with Enter opens a window whose field gets the release, another program takes
+// the press and the release comes to us. A key goes down where its first event arrives (its ShortcutOverride, then
+// its press) and is down there until its release arrives, wherever that goes; when the program loses the keyboard,
+// every key is up (their releases go to the program that has it). A release is the control's where its key went
+// down, to hear once; a key that is up went down nowhere, and its next release is no control's. The same event passed
+// on to the parent widget of the one it last reached keeps what was decided where it first arrived, and the repeats
+// of a key held down do not move it. Keys are told apart by the keyboard's own key code (by the Qt key where there
+// is none).
 struct KeyDown {
-  QPointer<QObject> receiver;
-  const QEvent* event = nullptr;
+  QPointer<QWidget> where;   // where it went down
+  QPointer<QWidget> last;    // the widget its press last reached (passed on upwards from `where`)
 };
 std::map<long long, KeyDown>& KeysDown() {
   static std::map<long long, KeyDown> k;
   return k;
 }
+// The release on its way through the widgets: its key, the control it is for (0 once heard, or when its key went
+// down nowhere) and the widget it last reached.
+struct KeyUp {
+  long long key = 0;
+  Hwnd heardBy = 0;
+  QPointer<QWidget> last;
+};
+KeyUp& ReleaseUnderWay() {
+  static KeyUp r;
+  return r;
+}
 long long KeyIdOf(const QKeyEvent* k) {
   return k->nativeScanCode() ? (1LL << 40) | k->nativeScanCode() : static_cast<long long>(k->key());
 }
-// Notes where a key went down, from its ShortcutOverride or its press.
+// The event passed on from the widget it last reached to that widget's parent (Qt hands a key event up so while no
+// widget takes it).
+bool PassedOnUpwards(const QPointer<QWidget>& last, const QWidget* to) {
+  return last && last->parentWidget() == to;
+}
+// Notes a key's press (from its ShortcutOverride or its press) and its release, at every widget they reach.
 void NoteKeyEvent(QObject* receiver, QEvent* e) {
-  if (e->type() != QEvent::ShortcutOverride && e->type() != QEvent::KeyPress) return;
+  const QEvent::Type type = e->type();
+  if (type != QEvent::ShortcutOverride && type != QEvent::KeyPress && type != QEvent::KeyRelease) return;
+  if (!receiver->isWidgetType()) return;   // the window, before it hands the event to its widget
   auto* k = static_cast<QKeyEvent*>(e);
   if (k->isAutoRepeat()) return;   // a key held down went down where it first did, wherever its repeats go
-  KeyDown& down = KeysDown()[KeyIdOf(k)];
-  auto* from = qobject_cast<QWidget*>(down.receiver.data());
-  auto* to = qobject_cast<QWidget*>(receiver);
-  if (down.event == e && from && to && to->isAncestorOf(from)) return;   // passed on upwards
-  down.receiver = receiver;
-  down.event = e;
+  auto* to = static_cast<QWidget*>(receiver);
+  const long long key = KeyIdOf(k);
+  if (type != QEvent::KeyRelease) {
+    auto it = KeysDown().find(key);
+    if (it != KeysDown().end() && PassedOnUpwards(it->second.last, to)) {
+      it->second.last = to;
+      return;
+    }
+    KeysDown()[key] = {to, to};
+    return;
+  }
+  KeyUp& up = ReleaseUnderWay();
+  if (up.key == key && PassedOnUpwards(up.last, to)) {
+    up.last = to;
+    return;
+  }
+  const auto it = KeysDown().find(key);
+  up = {key, it != KeysDown().end() && it->second.where ? WinHandleOfWidget(it->second.where) : 0, to};
+  if (it != KeysDown().end()) KeysDown().erase(it);
+}
+// The program lost the keyboard: the keys down now come up at another program.
+void ForgetKeysDown() {
+  KeysDown().clear();
+  ReleaseUnderWay() = {};
 }
 
 // Every key event of the application, before any window sees it. A press comes first as a ShortcutOverride to the
@@ -304,6 +358,7 @@ void NoteKeyEvent(QObject* receiver, QEvent* e) {
 class KeyWitness : public QObject {
  public:
   bool eventFilter(QObject* o, QEvent* e) override {
+    if (e->type() == QEvent::ApplicationDeactivate) ForgetKeysDown();
     NoteKeyEvent(o, e);
     return false;
   }
@@ -560,8 +615,8 @@ bool EventFilter::controlEvent(Hwnd h, QWidget* control, QWidget* w, QEvent* e) 
       if (vk == 0) return false;
       bool press = e->type() == QEvent::KeyPress;
       if (!press && k->isAutoRepeat()) return false;
-      // A control hears of a key's release only when the key went down in it.
-      if (!press && !WinKeyWentDownIn(h, k)) return false;
+      // A control hears of a key's release only when the key went down in it, once.
+      if (!press && !WinHearsKeyRelease(h, k)) return false;
       LParam lp = press ? (1 | (k->isAutoRepeat() ? (LParam(1) << 30) : 0)) : LParam(0xC0000001u);
       bool passed = DispatchFromQt(h, press ? WM_KEYDOWN : WM_KEYUP, static_cast<WParam>(vk), lp);
       if (!IsWindow(h)) return true;
@@ -1115,11 +1170,11 @@ Hwnd WinFormOfWindow(QWidget* window) {
 }
 
 
-bool WinKeyWentDownIn(Hwnd h, const QKeyEvent* release) {
-  if (!release || !IsWindow(h)) return false;
-  const auto it = KeysDown().find(KeyIdOf(release));
-  if (it == KeysDown().end() || !it->second.receiver || !it->second.receiver->isWidgetType()) return false;
-  return WinHandleOfWidget(static_cast<QWidget*>(it->second.receiver.data())) == h;
+bool WinHearsKeyRelease(Hwnd h, const QKeyEvent* release) {
+  KeyUp& up = ReleaseUnderWay();
+  if (!release || !h || !IsWindow(h) || up.key != KeyIdOf(release) || up.heardBy != h) return false;
+  up.heardBy = 0;
+  return true;
 }
 
 void WinWatchWindow(Hwnd h) {
@@ -1252,15 +1307,9 @@ Hwnd WinSetFocus(Hwnd h) {
     return before;
   }
   QWidget* top = w->window();
-  if (top->isVisible() && !top->isActiveWindow()) {
-    // As WinSetActiveWindow: on a desktop the window manager gives the window the keys, and the control has them
-    // then; until it does, the control is the one its window gives them to.
-    top->activateWindow();
-    if (QGuiApplication::platformName() == QLatin1String("offscreen"))
-      QApplication::setActiveWindow(top);
-    else
-      FocusAwaitingActivation().emplace_back(top, w);
-  }
+  // Until the window has the keys, the control is the one its window gives them to.
+  if (top->isVisible() && !top->isActiveWindow() && !AskForTheKeys(top, false))
+    FocusAwaitingActivation().emplace_back(top, w);
   w->setFocus(Qt::OtherFocusReason);
   return before;
 }
@@ -1307,16 +1356,7 @@ Hwnd WinSetActiveWindow(Hwnd h) {
           ->setFocus(Qt::ActiveWindowFocusReason);
     }
   }
-  if (top->isVisible() && !top->isMinimized()) {
-    // On a desktop the window manager gives the keys to the window asked for, and the program hears of it; told it
-    // has them before the window manager has said so, the program would take the window manager's next word for a
-    // window left meanwhile as the last one, and end with no window that takes keys. Without a window manager
-    // (offscreen) the program decides itself.
-    const bool desktop = QGuiApplication::platformName() != QLatin1String("offscreen");
-    if (desktop) top->raise();
-    top->activateWindow();
-    if (!desktop && !top->isActiveWindow()) QApplication::setActiveWindow(top);
-  }
+  if (top->isVisible() && !top->isMinimized()) AskForTheKeys(top, true);
   return before;
 }
 void WinUpdateWindow(Hwnd h) {

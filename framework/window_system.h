@@ -110,10 +110,11 @@ Hwnd WinHandleOfWidget(QWidget* w);
 // The form whose own window a top-level widget is (a top-level form or the MDI frame); 0 for a window that is no
 // form: a message box, a file, printer, font or colour dialog, a menu.
 Hwnd WinFormOfWindow(QWidget* window);
-// Keys: the window system notes where each key last went down, the widget its first event (ShortcutOverride, then
-// KeyPress) reached, from an application filter of its own. A control gets WM_KEYUP only for a key that went down in
-// it (WinKeyWentDownIn).
-bool WinKeyWentDownIn(Hwnd h, const QKeyEvent* release);
+// Keys: the window system notes, from an application filter of its own, where each key went down (the widget its
+// first event, ShortcutOverride then KeyPress, reached) until it comes up again, wherever its release goes; when the
+// program loses the keyboard every key is up. A control gets WM_KEYUP for a key's release only when the key went down
+// in it, once: WinHearsKeyRelease is true for that control and that release the first time it is asked, then false.
+bool WinHearsKeyRelease(Hwnd h, const QKeyEvent* release);
 // Turns the Qt events of a window into messages (see the top of this header). WinCreateWindow does it for every
 // window it makes; FrmInitControl does it for the controls it sets up. A scroll area's viewport and a widget's
 // focus proxy report as the window itself.
