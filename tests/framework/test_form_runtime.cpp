@@ -14,6 +14,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
+#include <QWindow>
 #include <functional>
 #include <map>
 #include <vector>
@@ -243,6 +244,80 @@ TEST_F(FormRuntime, SystemCloseCommandClosesTheForm) {
   EXPECT_EQ(Count(gLog, modal, WM_CLOSE), 1);
   EXPECT_EQ(Count(gLog, modal, WM_DESTROY), 1);
   EXPECT_TRUE(WinIsWindowEnabled(gTopWin));
+}
+
+// A window greyed under a modal form is not closed from the desktop: its close box (a top-level window's close
+// request as the window system delivers it, an MDI child's own close) closes nothing, and the modal form in front
+// (the innermost) takes the keys. The program's own closes still close; with nothing open over it the window closes.
+TEST_F(FormRuntime, AWindowGreyedUnderAModalFormIsNotClosedFromTheDesktop) {
+  MakeFrame();
+  const Hwnd child = FrmShowForm(gMdi, mdiClient, 0, 0);
+  FrmShowForm(gTop, 0, 0, 0);
+  QWidget elsewhere;   // another window of the program, which has the keys when the close box is clicked
+  elsewhere.resize(100, 50);
+  auto desktopClose = [](Hwnd h) {
+    QWidget* w = WinWidget(h);
+    if (w->isWindow())
+      w->windowHandle()->close();   // as the window manager's close reaches the program
+    else
+      w->close();                   // an MDI child's close box
+  };
+  auto tryEach = [&](const std::vector<Hwnd>& greyed, Hwnd modal) {
+    for (Hwnd h : greyed) {
+      SCOPED_TRACE(WinGetClassName(h));
+      ASSERT_FALSE(WinIsWindowEnabled(h));
+      elsewhere.show();
+      QApplication::setActiveWindow(&elsewhere);
+      gLog.clear();
+      desktopClose(h);
+      ProcessEvents();
+      EXPECT_TRUE(IsWindow(h));
+      EXPECT_EQ(Count(gLog, h, WM_CLOSE), 0);
+      EXPECT_TRUE(IsWindow(modal));
+      EXPECT_EQ(QApplication::activeWindow(), WinWidget(modal)) << "the modal form did not take the keys";
+    }
+  };
+  struct Opened {
+    const char* what;
+    Hwnd from;
+    std::vector<Hwnd> greyed;
+  };
+  const Opened opened[] = {{"over a top-level form", gTopWin, {gTopWin}},
+                           {"over the frame", gFrameWin, {gFrameWin, child}},
+                           {"over an MDI child", child, {child}}};
+  for (const Opened& o : opened) {
+    SCOPED_TRACE(o.what);
+    bool ran = false;
+    FrmSetModalHook([&](Hwnd modal) {
+      ran = true;
+      tryEach(o.greyed, modal);
+      FrmClose(modal, 0);
+    });
+    FrmShowForm(gModal, o.from, 1, 0);
+    EXPECT_TRUE(ran);
+    ASSERT_TRUE(IsWindow(child));
+    ASSERT_TRUE(IsWindow(gTopWin));
+  }
+  // A form over a form: the top-level form and the form over it each close nothing, the innermost takes the keys.
+  FrmSetModalHook([&](Hwnd modal) {
+    FrmSetModalHook([&](Hwnd inner) {
+      tryEach({gTopWin, modal}, inner);
+      FrmClose(inner, 0);
+    });
+    FrmShowForm(gInner, modal, 1, 0);
+    FrmClose(modal, 0);
+  });
+  FrmShowForm(gModal, gTopWin, 1, 0);
+  EXPECT_EQ(gInnerWin, 0);
+  // Nothing open over them: the close box closes.
+  desktopClose(child);
+  desktopClose(gTopWin);
+  ProcessEvents();
+  EXPECT_FALSE(IsWindow(child));
+  EXPECT_EQ(gTopWin, 0);
+  desktopClose(gFrameWin);
+  ProcessEvents();
+  EXPECT_EQ(gFrameWin, 0);
 }
 
 TEST_F(FormRuntime, FormClosedFromInsideItsOwnHandler) {
@@ -544,8 +619,10 @@ TEST_F(FormRuntime, AKeyInABoxOrADialogIsThatWindowsAlone) {
   EXPECT_EQ(gModalWin, 0);
 }
 
-// A control hears of a key's release (WM_KEYUP) only when the key went down in it: not after a press in another
-// control, in a box that the press answered, or on a button whose click opened the window the release lands in.
+// A control hears of a key's release (WM_KEYUP) only when the key went down in it, once: not after a press in another
+// control, in a box that the press answered, or on a button whose click opened the window the release lands in; and
+// not a release alone whose press went to another program, after the key came up wherever it came up, or after the
+// program lost the keyboard while the key was down.
 TEST_F(FormRuntime, AKeysReleaseReachesOnlyTheControlItWentDownIn) {
   Hwnd first = 0, second = 0, button = 0, inModal = 0;
   gCreateControls = [&](Hwnd form) {
@@ -561,19 +638,39 @@ TEST_F(FormRuntime, AKeysReleaseReachesOnlyTheControlItWentDownIn) {
   FrmShowForm(gTop, 0, 0, 0);
   Activate(gTopWin);
   auto ups = [&](Hwnd h) { return Count(gCtlLog, h, WM_KEYUP); };
-  // Down and up in the same control: heard.
+  // Down and up in the same control: heard, once.
   WinSetFocus(first);
   QTest::keyClick(WinWidget(first), Qt::Key_Return);
   EXPECT_EQ(ups(first), 1);
-  // Down in the first, up in the second (the focus moved between): neither hears the release.
+  // Then a release alone in the same control (its press went to another program): the key came up already, and went
+  // down nowhere since.
+  QTest::keyRelease(WinWidget(first), Qt::Key_Return);
+  EXPECT_EQ(ups(first), 1);
+  // Down in the first, up in the second (the focus moved between): neither hears the release; nor does the first
+  // hear a release alone after it.
   QTest::keyPress(WinWidget(first), Qt::Key_Return);
   WinSetFocus(second);
   QTest::keyRelease(WinWidget(second), Qt::Key_Return);
   EXPECT_EQ(ups(first), 1);
   EXPECT_EQ(ups(second), 0);
-  // A release with no press at all (the press went to another program): not heard.
-  QTest::keyRelease(WinWidget(second), Qt::Key_Return);
-  EXPECT_EQ(ups(second), 0);
+  WinSetFocus(first);
+  QTest::keyRelease(WinWidget(first), Qt::Key_Return);
+  EXPECT_EQ(ups(first), 1);
+  // A release of a key that never went down in the program: not heard.
+  QTest::keyRelease(WinWidget(first), Qt::Key_F5);
+  EXPECT_EQ(ups(first), 1);
+  // Down in the first, and the program loses the keyboard while it is down (its release goes to the program that has
+  // the keyboard then): a release in the first once the keys are back is not heard. The first's own next Enter is.
+  QTest::keyPress(WinWidget(first), Qt::Key_Return);
+  QEvent lost(QEvent::ApplicationDeactivate);   // as the desktop tells the program (offscreen has no other program)
+  QCoreApplication::sendEvent(qApp, &lost);
+  Activate(gTopWin);
+  WinSetFocus(first);
+  QTest::keyRelease(WinWidget(first), Qt::Key_Return);
+  EXPECT_EQ(ups(first), 1);
+  QTest::keyClick(WinWidget(first), Qt::Key_Return);
+  EXPECT_EQ(ups(first), 2);
+  WinSetFocus(second);
   // Held down in the first, its repeats coming to the second once the focus moved there: the key still went down in
   // the first.
   QTest::keyPress(WinWidget(first), Qt::Key_Return);
@@ -582,9 +679,19 @@ TEST_F(FormRuntime, AKeysReleaseReachesOnlyTheControlItWentDownIn) {
   QApplication::sendEvent(WinWidget(second), &repeat);
   QTest::keyRelease(WinWidget(second), Qt::Key_Return);
   EXPECT_EQ(ups(second), 0);
-  EXPECT_EQ(ups(first), 1);
+  EXPECT_EQ(ups(first), 2);
   QTest::keyClick(WinWidget(second), Qt::Key_Return);
   EXPECT_EQ(ups(second), 1);
+  // Held down and let go in the same control, its repeats coming there: the release is heard once.
+  QTest::keyPress(WinWidget(second), Qt::Key_Return);
+  for (int i = 0; i < 3; ++i) {
+    QKeyEvent down(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, "\r", true);
+    QKeyEvent up(QEvent::KeyRelease, Qt::Key_Return, Qt::NoModifier, "\r", true);
+    QApplication::sendEvent(WinWidget(second), &up);
+    QApplication::sendEvent(WinWidget(second), &down);
+  }
+  QTest::keyRelease(WinWidget(second), Qt::Key_Return);
+  EXPECT_EQ(ups(second), 2);
 
   // The release of Enter in the first asks a question; Enter answers the box on its press, and its release comes to
   // the first control again: no second question.
@@ -715,6 +822,8 @@ TEST_F(FormRuntime, F10AndALoneAltPutTheKeyboardIntoTheMenuBar) {
   WinAppendMenu(bar, MF_POPUP, static_cast<std::uintptr_t>(file), "File");
   WinAppendMenu(bar, MF_POPUP, static_cast<std::uintptr_t>(data), "Data");
   ASSERT_TRUE(WinSetMenu(gTopWin, bar));
+  WinAccel table[] = {{FVIRTKEY, VK_F8, 6001}};
+  FrmDataOf(gTopWin)->accel = WinCreateAcceleratorTable(table, 1);
   Activate(gTopWin);
   QMenuBar* menuBar = WinWidget(gTopWin)->findChild<QMenuBar*>();
   ASSERT_NE(menuBar, nullptr);
@@ -736,6 +845,10 @@ TEST_F(FormRuntime, F10AndALoneAltPutTheKeyboardIntoTheMenuBar) {
     ProcessEvents();
     EXPECT_TRUE(fintest::MenuBarHasKeys(gTopWin));
     EXPECT_EQ(highlighted(), "File");
+    // A key the bar has no use for is the bar's all the same: the form's accelerator does not run.
+    for (Qt::Key other : {Qt::Key_F8, Qt::Key_F10, Qt::Key_F1}) QTest::keyClick(menuBar, other);
+    EXPECT_EQ(Count(gLog, gTopWin, WM_COMMAND), 0) << "a key in the bar ran a command of the form";
+    EXPECT_TRUE(fintest::MenuBarHasKeys(gTopWin));
     QTest::keyClick(menuBar, Qt::Key_Right);
     EXPECT_EQ(highlighted(), "Data");
     QTest::keyClick(menuBar, Qt::Key_Down);
