@@ -1087,6 +1087,181 @@ void KeepScreen(const std::string& name) {
   QGuiApplication::primaryScreen()->grabWindow(0).save(QString::fromStdString(std::string(folder) + "/" + name));
 }
 
+// Another program on the same desktop: a message window of the X utilities (xmessage) that ends when Enter goes down
+// in it. While it stands, the window manager has given it the keys.
+class OtherProgramsWindow {
+ public:
+  explicit OtherProgramsWindow(const char* text) {
+    const QString xmessage = QStandardPaths::findExecutable("xmessage");
+    if (xmessage.isEmpty()) return;
+    process_.start(xmessage, {"-center", "-default", "okay", QString::fromUtf8(text)});
+  }
+  ~OtherProgramsWindow() {
+    if (process_.state() == QProcess::NotRunning) return;
+    process_.kill();
+    process_.waitForFinished();
+  }
+  // Stands on the desktop with the keys: the window manager gave them away from every window of ours.
+  bool HasTheKeys() {
+    return Until([&] {
+      return process_.state() == QProcess::Running && ActiveOnDesktop() != 0 && !QApplication::activeWindow() &&
+             !OursOnDesktop(ActiveOnDesktop());
+    });
+  }
+  bool Ended() {
+    return Until([&] { return process_.state() == QProcess::NotRunning; });
+  }
+
+ private:
+  static bool OursOnDesktop(unsigned long id) {
+    for (QWidget* w : QApplication::topLevelWidgets())
+      if (w->isVisible() && static_cast<unsigned long>(w->winId()) == id) return true;
+    return false;
+  }
+  QProcess process_;
+};
+
+// The savings teller's question to save declined with the mouse. Then another program on the desktop takes the press
+// of the next Enter and ends on it, and the window manager gives the keys back to the teller's amount field, where
+// the Enter comes up: nothing is asked, nothing stored. Likewise an Enter that goes down in the amount field while
+// the other program comes up and takes the keyboard: its release goes there, and the release of the next Enter,
+// whose press the other program took, is no release of the amount field's either.
+TEST_F(DesktopProgramChild, AnEnterWhosePressWentToAnotherProgramAsksNothingInTheTeller) {
+  ASSERT_EQ(QGuiApplication::platformName(), "xcb");
+  ASSERT_FALSE(QStandardPaths::findExecutable("xmessage").isEmpty()) << "needs xmessage (Debian package x11-utils)";
+  DesktopMouse hand;
+  ASSERT_TRUE(hand) << "needs the X library and its test extension (libx11-6, libxtst6)";
+  auto hasKeys = [](Hwnd h) { return WinWidget(h) && WinWidget(h)->hasFocus(); };
+  auto savings = [] {
+    return fintest::RowsInFile(gDbPath, "select count(*) from transaksi where acctid='Tabungan'");
+  };
+  const auto before = savings();
+  int questions = 0;
+  Run([&] {
+    ASSERT_TRUE(Until([&] { return HasTheKeys(WinWidget(gMainWindow)); }));
+    OnModal([&](QWidget* teller) {
+      const CloseOnLeaving close{&gFormTabunganWindow};
+      ASSERT_TRUE(Until([&] { return HasTheKeys(teller); }));
+      CtlSetText(gFormTabunganIdEdit, "12");
+      CtlSetText(gFormTabunganSandiEdit, "01");
+      CtlSetText(gFormTabunganAmountEdit, "5000");
+      WinSetFocus(gFormTabunganAmountEdit);
+      auto backInTheAmountField = [&] { return HasTheKeys(teller) && hasKeys(gFormTabunganAmountEdit); };
+      scripted().UseRealMessageBoxes([&](QWidget* w) {
+        ++questions;
+        auto* box = qobject_cast<QMessageBox*>(w);
+        ASSERT_NE(box, nullptr);
+        ASSERT_TRUE(Until([&] { return HasTheKeys(box); }));
+        QAbstractButton* no = box->button(QMessageBox::No);
+        ASSERT_NE(no, nullptr) << box->text().toStdString();
+        KeepScreen("teller-question-to-save-5000-no-clicked-with-the-mouse.png");
+        hand.Click(no->mapToGlobal(no->rect().center()));
+        EXPECT_TRUE(Until([&] { return !box->isVisible(); })) << "the click on No did not answer the box";
+        if (box->isVisible()) no->click();
+      });
+      hand.Press(XK_Return);
+      ASSERT_TRUE(hand.Settle());
+      ASSERT_TRUE(Until([&] { return questions == 1 && !QApplication::activeModalWidget(); }));
+      ASSERT_TRUE(Until(backInTheAmountField));
+
+      // The next Enter goes down in another program, which ends on it; the Enter comes up in the amount field.
+      {
+        OtherProgramsWindow other("Pesan dari program lain: Enter menutup jendela ini");
+        ASSERT_TRUE(other.HasTheKeys()) << "the other program's window never got the keys";
+        KeepScreen("another-program-has-the-keys-over-the-teller.png");
+        hand.Down(XK_Return);
+        ASSERT_TRUE(other.Ended()) << "the other program did not end on the press of Enter";
+      }
+      ASSERT_TRUE(Until(backInTheAmountField)) << "the keys did not come back to the amount field";
+      hand.Up(XK_Return);
+      ASSERT_TRUE(hand.Settle());
+      Pump(600);
+      EXPECT_EQ(questions, 1) << "the release of an Enter pressed in another program asked again";
+      KeepScreen("teller-enter-pressed-in-another-program-let-go-in-the-amount-field-asks-nothing.png");
+
+      // Enter goes down in the amount field, and another program takes the keyboard before it comes up.
+      hand.Down(XK_Return);
+      ASSERT_TRUE(hand.Settle());
+      Pump(300);
+      {
+        OtherProgramsWindow other("Pesan dari program lain: Enter menutup jendela ini");
+        ASSERT_TRUE(other.HasTheKeys()) << "the other program's window never got the keys";
+        hand.Up(XK_Return);   // comes up at the other program
+        ASSERT_TRUE(hand.Settle());
+        Pump(300);
+        hand.Down(XK_Return);   // the other program ends on it
+        ASSERT_TRUE(other.Ended()) << "the other program did not end on the press of Enter";
+      }
+      ASSERT_TRUE(Until(backInTheAmountField)) << "the keys did not come back to the amount field";
+      hand.Up(XK_Return);
+      ASSERT_TRUE(hand.Settle());
+      Pump(600);
+      EXPECT_EQ(questions, 1) << "a release after the program lost the keyboard asked again";
+      scripted().UseRealMessageBoxes({});
+    });
+    TbClickButton(gMdiForm1Toolbar, IDT_TABUNGAN);
+  });
+  EXPECT_EQ(questions, 1);
+  EXPECT_EQ(savings(), before) << "a deposit the clerk declined was stored";
+}
+
+// The close box of the main window, clicked while the payment window is open over it with a student typed in, closes
+// nothing: the program stays, the payment window stands in front with the keys and its student. With nothing open
+// over it, the same close box ends the program's main window.
+TEST_F(DesktopProgramChild, TheMainWindowsCloseBoxUnderThePaymentWindowClosesNothing) {
+  ASSERT_EQ(QGuiApplication::platformName(), "xcb");
+  DesktopMouse hand;
+  ASSERT_TRUE(hand) << "needs the X library and its test extension (libx11-6, libxtst6)";
+  const auto payments = [] { return fintest::RowsInFile(gDbPath, "select count(*) from transaksi"); };
+  const auto before = payments();
+  // The close box at the right end of the window manager's title bar over the main window.
+  auto closeBox = [] {
+    QWidget* frame = WinWidget(gMainWindow);
+    std::vector<int> sides;
+    Until([&] { return (sides = FrameExtents(frame->winId())).size() == 4; });
+    const int title = sides.size() == 4 ? sides[2] : 20;
+    const QRect outer = frame->frameGeometry();
+    return QPoint(outer.right() - title / 2 - 2, outer.top() + title / 2);
+  };
+  bool ended = false;
+  Run([&] {
+    QWidget* frame = WinWidget(gMainWindow);
+    ASSERT_TRUE(Until([&] { return HasTheKeys(frame); }));
+    bool ran = false;
+    OnModal([&](QWidget* payment) {
+      ran = true;
+      const CloseOnLeaving close{&gFormBayarWindow};
+      ASSERT_TRUE(Until([&] { return HasTheKeys(payment); }));
+      CtlSetText(gFormBayarIdEdit, "12");
+      ASSERT_EQ(CtlGetText(gFormBayarNamaEdit), "ANI RAHMA");
+      WinSetFocus(gFormBayarIdEdit);
+      hand.Click(closeBox());
+      ASSERT_TRUE(hand.Settle());
+      Pump(600);
+      ASSERT_TRUE(IsWindow(gMainWindow)) << "the main window closed under the payment window";
+      ASSERT_TRUE(IsWindow(gFormBayarWindow)) << "the payment window closed";
+      EXPECT_TRUE(Until([&] {
+        return HasTheKeys(payment) && WinWidget(gFormBayarIdEdit)->hasFocus();
+      })) << "the payment window did not take the keys back";
+      const auto ids = Stacking();
+      EXPECT_GT(StackIndex(ids, payment->winId()), StackIndex(ids, frame->winId()))
+          << "the payment window went behind the main window";
+      EXPECT_EQ(CtlGetText(gFormBayarIdEdit), "12");
+      EXPECT_EQ(CtlGetText(gFormBayarNamaEdit), "ANI RAHMA");
+      KeepScreen("main-window-close-box-clicked-under-payment-window-payment-window-in-front.png");
+    });
+    TbClickButton(gMdiForm1Toolbar, IDT_PEMBAYARAN);
+    ASSERT_TRUE(ran);
+    ASSERT_TRUE(Until([&] { return HasTheKeys(frame); }));
+    // Nothing open over it: the close box closes the main window.
+    hand.Click(closeBox());
+    ASSERT_TRUE(hand.Settle());
+    ended = Until([] { return !IsWindow(gMainWindow); });
+  });
+  EXPECT_TRUE(ended) << "the main window's close box did not close it with nothing open over it";
+  EXPECT_EQ(payments(), before);
+}
+
 // The four lists that reached below their windows, each given more rows than it shows and opened from the menu: the
 // operator clicks its first row and presses End. The last row is highlighted, and the screen shows it whole inside
 // the window, with the down arrow of the list's scroll bar.
@@ -1342,6 +1517,18 @@ TEST_F(DesktopTest, AListNobodyClickedActsOnNoRow) {
 
 TEST_F(DesktopTest, AClerksDayByKeyboard) {
   ExpectChildPasses([&](std::string* out) { return RunChild("DesktopProgramChild.AClerksDayByKeyboard", out); });
+}
+
+TEST_F(DesktopTest, AnEnterWhosePressWentToAnotherProgramAsksNothingInTheTeller) {
+  ExpectChildPasses([&](std::string* out) {
+    return RunChild("DesktopProgramChild.AnEnterWhosePressWentToAnotherProgramAsksNothingInTheTeller", out);
+  });
+}
+
+TEST_F(DesktopTest, TheMainWindowsCloseBoxUnderThePaymentWindowClosesNothing) {
+  ExpectChildPasses([&](std::string* out) {
+    return RunChild("DesktopProgramChild.TheMainWindowsCloseBoxUnderThePaymentWindowClosesNothing", out);
+  });
 }
 
 TEST_F(DesktopTest, TheArrearsWindowShowsItsHeading) {
