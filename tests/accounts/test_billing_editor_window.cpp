@@ -369,6 +369,64 @@ TEST_F(BillingEditorTest, TheReleaseOfAnEnterThatClosedABoxWritesNoAmount) {
             (Rows{{"S1", "250000"}, {"S3", "225000"}}));
 }
 
+// An amount entered with Enter goes into the chosen row; changed afterwards without Enter, a release of Enter alone
+// in the field (its press went to another program, and the desktop gave the keys back before the key came up) writes
+// the change into no row, and "Update Data" stores the amount entered. Each of the twelve months of a monthly fee in
+// turn, and the yearly "Jumlah Tagihan".
+TEST_F(BillingEditorTest, ALoneReleaseAfterTheKeyCameUpWritesNoAmount) {
+  struct Field {
+    Hwnd* edit;
+    int column;   // the list's column the amount goes into
+  };
+  std::vector<Field> months;
+  for (int k = 1; k <= 12; ++k) months.push_back({&gForm28MonthEdit[k], 2 + k});
+  struct Case {
+    const char* name;
+    int feeRow;
+    const char* fee;
+    std::vector<Field> fields;              // entered in turn: field i gets 1001 + i
+    std::function<void(Rows&)> entered;     // what the amounts entered make of the fee's rows in the file, row 1
+  } cases[] = {
+      {"monthly, each month", 0, "BR-TKA20230001", months,
+       [](Rows& r) {
+         r[1] = {"S1", "12078"};
+         for (int k = 1; k <= 12; ++k) r[1].push_back(std::to_string(1000 + k));
+       }},
+      {"yearly, Jumlah Tagihan", 3, "BR-TKA20230004", {{&gForm28TotalEdit, 3}}, [](Rows& r) { r[1][1] = "1001"; }},
+  };
+  const std::string path = WorkFile("keuangan.db3");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string inFee = "select id_siswa, jml_pembayaran, juli, agustus, september, oktober, nopember, "
+                              "desember, januari, februari, maret, april, mei, juni from detail_account where "
+                              "id_account='" + std::string(c.fee) + "' order by rowid";
+    Rows expected = fintest::RowsInFile(path, inFee);
+    ASSERT_EQ(expected.size(), c.feeRow == 0 ? 3u : 2u);
+    c.entered(expected);
+    Edit(c.feeRow, [&](Hwnd) {
+      ASSERT_EQ(CtlGetText(gForm28AkunEdit), c.fee);
+      ClickRow(gForm28List, 1);
+      for (std::size_t i = 0; i < c.fields.size(); ++i) {
+        const Field& f = c.fields[i];
+        SCOPED_TRACE("list column " + std::to_string(f.column));
+        const std::string amount = std::to_string(1001 + i);
+        WinSetFocus(*f.edit);
+        CtlSetText(*f.edit, amount);
+        PressEnter(*f.edit);
+        EXPECT_EQ(LvGetItemText(gForm28List, 1, f.column), amount);
+        const Rows listed = ListRows(gForm28List);
+        CtlSetText(*f.edit, "999");
+        QTest::keyRelease(WinWidget(*f.edit), Qt::Key_Return);
+        EXPECT_EQ(ListRows(gForm28List), listed);
+      }
+      ExpectMsgBox(kUpdated, "Info", IDOK, MB_OK);
+      Click(gForm28UpdateButton);
+      VerifySeams();
+    });
+    EXPECT_EQ(fintest::RowsInFile(path, inFee), expected);
+  }
+}
+
 // The editor's own list given the focus as the desktop gives it (Tab, the window left and brought back), no student
 // row clicked: an amount typed with Enter goes into no row, and "Update Data" stores the rows as they were. A row
 // clicked afterwards is the one the amount goes into, and no other.

@@ -109,6 +109,22 @@ TEST_F(FeeListTest, SearchFindsFeesOfEveryClassOfTheYearOnly) {
   }
 }
 
+// A search with Enter lists what it found. The text changed afterwards and a release of Enter alone in "Cari" (its
+// press went to another program, and the desktop gave the keys back before the key came up) searches nothing: the
+// list still shows the first search's fees.
+TEST_F(FeeListTest, ALoneReleaseAfterTheKeyCameUpSearchesNothing) {
+  OpenFeeList();
+  WinSetFocus(gForm6SearchEdit);
+  CtlSetText(gForm6SearchEdit, "Pertahun");
+  PressEnter(gForm6SearchEdit);
+  const Rows found = {{"BR-TKA20230002", "Buku", "300000", "TK A", "Pertahun", "412", "0"}};
+  ASSERT_EQ(ListRows(gForm6List), found);
+  WinSetFocus(gForm6SearchEdit);
+  CtlSetText(gForm6SearchEdit, "VII");
+  QTest::keyRelease(WinWidget(gForm6SearchEdit), Qt::Key_Return);
+  EXPECT_EQ(ListRows(gForm6List), found);
+}
+
 TEST_F(FeeListTest, DeleteAsksOnceWithoutPaymentsAndTwiceWithPayments) {
   fintest::Exec(gDb, "INSERT INTO transaksi (id, acctid, siswaid, masuk, sts) VALUES ('T1','BR-TKA20230001','S1',"
                      "150000,'p')");

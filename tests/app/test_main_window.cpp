@@ -7,6 +7,7 @@
 #include <QMainWindow>
 #include <QMenuBar>
 #include <QTest>
+#include <QWindow>
 #include <gtest/gtest.h>
 
 #include "app/access.h"
@@ -19,6 +20,7 @@
 #include "app/database_window.h"
 #include "accounts/fee_list_window.h"
 #include "payments/payment_list_window.h"
+#include "payments/payment_window.h"
 #include "app/operator_editor_window.h"
 #include "app/operator_list_window.h"
 #include "app/welcome_window.h"
@@ -28,11 +30,14 @@
 #include "common/globals.h"
 #include "students/import_window.h"
 #include "students/promotion_window.h"
+#include "savings/savings_globals.h"
+#include "savings/savings_teller_window.h"
 #include "framework/controls.h"
 #include "framework/form_runtime.h"
 #include "framework/window_system.h"
 #include "support/fixtures.h"
 #include "support/operator.h"
+#include "support/other_program.h"
 #include "support/seams_fixture.h"
 
 namespace {
@@ -437,6 +442,83 @@ TEST_F(MainWindowTest, F10AndALoneAltOpenAWindowFromTheMenuByKeyboard) {
       }
     }
   });
+}
+
+// The close box of the main window (the window manager's close, as the desktop sends it) while the payment window,
+// the teller or the password window runs over it closes nothing: both windows stay, the one in front takes the keys,
+// what was typed there stays and nothing is written. With nothing open over it the main window closes, and its loop
+// ends with 0, the code the run ends with.
+TEST_F(MainWindowTest, TheDesktopsCloseOfTheMainWindowClosesNothingWhileAWindowRunsOverIt) {
+  SetClock(2022, 1, 15);
+  FillRequiredData();
+  fintest::Exec(gDb, "insert into siswakelas (Kode, IdSiswa, Kelas, Kategori, Tapel) values "
+                     "('202120220001','0001','I','01','2021/2022')");
+  LogInAs("ketua", "5927");
+  struct Case {
+    const char* name;
+    std::function<void()> open;
+    Hwnd* window;
+    std::vector<std::pair<Hwnd*, std::string>> typed;
+    Hwnd* shownToo;   // a field the window fills in from what was typed, or none
+  };
+  const Case cases[] = {
+      {"payment window", [] { TbClickButton(gMdiForm1Toolbar, IDT_PEMBAYARAN); }, &gFormBayarWindow,
+       {{&gFormBayarIdEdit, "0001"}}, &gFormBayarNamaEdit},
+      {"teller", [] { TbClickButton(gMdiForm1Toolbar, IDT_TABUNGAN); }, &gFormTabunganWindow,
+       {{&gFormTabunganIdEdit, "0001"}, {&gFormTabunganAmountEdit, "5000"}}, &gFormTabunganNameEdit},
+      {"password window", [] { MDIFORM1_OnCommand(gMainWindow, 0, 0, IDM_RUBAH_PASSWORD); }, &gPasswordWindow,
+       {{&gPasswordEdit, "rahasia"}}, nullptr},
+  };
+  auto file = [] {
+    return std::vector{fintest::RowsInFile(gDbPath, "select * from transaksi order by rowid"),
+                       fintest::RowsInFile(gDbPath, "select * from useradmin order by rowid")};
+  };
+  QWidget elsewhere;   // another window of the program, which has the keys when the close box is clicked
+  elsewhere.resize(100, 50);
+  bool closedWithNothingOver = false;
+  OnModal([&](QWidget*) {
+    const auto desktopClose = [] { WinWidget(gMainWindow)->windowHandle()->close(); };
+    for (const Case& c : cases) {
+      SCOPED_TRACE(c.name);
+      bool ran = false;
+      OnModal([&](QWidget*) {
+        ran = true;
+        for (const auto& [field, text] : c.typed) fintest::Type(*field, text);
+        auto shown = [&c] {
+          std::vector<std::string> texts;
+          for (const auto& typed : c.typed) texts.push_back(CtlGetText(*typed.first));
+          if (c.shownToo) texts.push_back(CtlGetText(*c.shownToo));
+          return texts;
+        };
+        const std::vector<std::string> typed = shown();
+        EXPECT_EQ(typed.front(), c.typed.front().second);
+        const auto before = file();
+        elsewhere.show();
+        QApplication::setActiveWindow(&elsewhere);
+        desktopClose();
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(IsWindow(gMainWindow)) << "the main window closed";
+        EXPECT_TRUE(IsWindow(*c.window)) << "the window in front closed";
+        if (IsWindow(*c.window)) {
+          EXPECT_EQ(QApplication::activeWindow(), WinWidget(*c.window)->window()) << "it did not take the keys";
+          EXPECT_EQ(shown(), typed);
+          FrmClose(*c.window, 0);
+        }
+        EXPECT_EQ(file(), before);
+      });
+      c.open();
+      EXPECT_TRUE(ran);
+      VerifySeams();
+      if (!IsWindow(gMainWindow)) return;
+    }
+    elsewhere.hide();
+    desktopClose();
+    QCoreApplication::processEvents();
+    closedWithNothingOver = gMainWindow == 0;
+  });
+  EXPECT_EQ(MDIFORM1_Show(0, 1, 0), 0);
+  EXPECT_TRUE(closedWithNothingOver);
+  EXPECT_EQ(gMainWindow, 0);
 }
 
 using MainWindowDeathTest = MainWindowTest;

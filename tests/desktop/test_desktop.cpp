@@ -1087,6 +1087,55 @@ void KeepScreen(const std::string& name) {
   QGuiApplication::primaryScreen()->grabWindow(0).save(QString::fromStdString(std::string(folder) + "/" + name));
 }
 
+// The payment window's menu bar given the keyboard with F10, a fee taken over from the arrears window: F12, F9, F1,
+// F3 and F11 pressed there are the bar's, and nothing of the window runs (no receipt stored; a window opened or a box
+// asked would fail the test as unexpected); Escape leaves the bar, and the window is open with its student and its fee.
+TEST_F(DesktopProgramChild, EveryKeyInThePaymentWindowsMenuBarIsTheBars) {
+  ASSERT_EQ(QGuiApplication::platformName(), "xcb");
+  DesktopMouse hand;
+  ASSERT_TRUE(hand) << "needs the X library and its test extension (libx11-6, libxtst6)";
+  fintest::Exec(gDb, "insert into detail_account (id_account, id_siswa, jml_pembayaran, juli, agustus, september,"
+                     " oktober, nopember, desember, januari, februari, maret, april, mei, juni) values"
+                     " ('BR-VIIA20240001','12',1800000,150000,150000,150000,150000,150000,150000,150000,150000,"
+                     "150000,150000,150000,150000);");
+  const auto receipts = [] { return fintest::RowsInFile(gDbPath, "select count(*) from transaksi"); };
+  const auto before = receipts();
+  auto press = [&](unsigned long keysym) {
+    hand.Press(keysym);
+    ASSERT_TRUE(hand.Settle()) << "the window manager does not answer";
+  };
+  RunInPaymentWindow([&](QWidget* payment) {
+    ASSERT_TRUE(Until([&] { return HasTheKeys(payment); }));
+    CtlSetText(gFormBayarIdEdit, "12");
+    ASSERT_EQ(CtlGetText(gFormBayarNamaEdit), "ANI RAHMA");
+    OnModal([&](QWidget* arrears) {
+      const CloseOnLeaving close{&gFormTunggakanWindow};
+      ASSERT_TRUE(Until([&] { return HasTheKeys(arrears); }));
+      ASSERT_GE(LvGetItemCount(gFormTunggakanList), 1);
+      LvSetCheck(gFormTunggakanList, 0, 1);
+      fintest::Click(gFormTunggakanSisipButton);
+    });
+    press(XK_F9);
+    ASSERT_TRUE(Until([] { return !IsWindow(gFormTunggakanWindow); }));
+    ASSERT_EQ(LvGetItemCount(gFormBayarItemList), 1);
+    ASSERT_TRUE(Until([&] { return HasTheKeys(payment); }));
+    press(XK_F10);
+    ASSERT_TRUE(Until([] { return fintest::MenuBarHasKeys(gFormBayarWindow); })) << "F10 did not reach the menu bar";
+    for (unsigned long key : {XK_F12, XK_F9, XK_F1, XK_F3, XK_F11}) press(key);
+    Pump(400);
+    KeepScreen("payment-window-f10-then-f12-f9-f1-f3-f11-in-the-menu-bar-ran-nothing.png");
+    EXPECT_EQ(receipts(), before) << "a key in the menu bar stored the receipt";
+    EXPECT_TRUE(fintest::MenuBarHasKeys(gFormBayarWindow));
+    press(XK_Escape);
+    EXPECT_TRUE(Until([] { return !fintest::MenuBarHasKeys(gFormBayarWindow); })) << "Escape did not leave the bar";
+    Pump(300);
+    ASSERT_TRUE(IsWindow(gFormBayarWindow)) << "Escape closed the payment window";
+    EXPECT_EQ(CtlGetText(gFormBayarNamaEdit), "ANI RAHMA");
+    EXPECT_EQ(LvGetItemCount(gFormBayarItemList), 1);
+    EXPECT_EQ(receipts(), before);
+  });
+}
+
 // Another program on the same desktop: a message window of the X utilities (xmessage) that ends when Enter goes down
 // in it. While it stands, the window manager has given it the keys.
 class OtherProgramsWindow {
@@ -1519,18 +1568,6 @@ TEST_F(DesktopTest, AClerksDayByKeyboard) {
   ExpectChildPasses([&](std::string* out) { return RunChild("DesktopProgramChild.AClerksDayByKeyboard", out); });
 }
 
-TEST_F(DesktopTest, AnEnterWhosePressWentToAnotherProgramAsksNothingInTheTeller) {
-  ExpectChildPasses([&](std::string* out) {
-    return RunChild("DesktopProgramChild.AnEnterWhosePressWentToAnotherProgramAsksNothingInTheTeller", out);
-  });
-}
-
-TEST_F(DesktopTest, TheMainWindowsCloseBoxUnderThePaymentWindowClosesNothing) {
-  ExpectChildPasses([&](std::string* out) {
-    return RunChild("DesktopProgramChild.TheMainWindowsCloseBoxUnderThePaymentWindowClosesNothing", out);
-  });
-}
-
 TEST_F(DesktopTest, TheArrearsWindowShowsItsHeading) {
   ExpectChildPasses([&](std::string* out) {
     return RunChild("DesktopArrearsChild.TheArrearsHeadingIsOnTheScreen", out);
@@ -1546,6 +1583,24 @@ class DesktopTest1366 : public DesktopTest {
 TEST_F(DesktopTest1366, AListScrolledToItsEndShowsItsLastRowAndItsScrollBarsDownArrow) {
   ExpectChildPasses([&](std::string* out) {
     return RunChild("DesktopProgramChild.AListScrolledToItsEndShowsItsLastRowAndItsScrollBarsDownArrow", out);
+  });
+}
+
+TEST_F(DesktopTest1366, AnEnterWhosePressWentToAnotherProgramAsksNothingInTheTeller) {
+  ExpectChildPasses([&](std::string* out) {
+    return RunChild("DesktopProgramChild.AnEnterWhosePressWentToAnotherProgramAsksNothingInTheTeller", out);
+  });
+}
+
+TEST_F(DesktopTest1366, TheMainWindowsCloseBoxUnderThePaymentWindowClosesNothing) {
+  ExpectChildPasses([&](std::string* out) {
+    return RunChild("DesktopProgramChild.TheMainWindowsCloseBoxUnderThePaymentWindowClosesNothing", out);
+  });
+}
+
+TEST_F(DesktopTest1366, EveryKeyInThePaymentWindowsMenuBarIsTheBars) {
+  ExpectChildPasses([&](std::string* out) {
+    return RunChild("DesktopProgramChild.EveryKeyInThePaymentWindowsMenuBarIsTheBars", out);
   });
 }
 

@@ -5,12 +5,14 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPointer>
 #include <QTableView>
 #include <QTest>
+#include <QWindow>
 #include <algorithm>
 #include <filesystem>
 #include <functional>
@@ -45,6 +47,16 @@ bool HasPhoto() {
   return l && !l->pixmap().isNull();
 }
 bool Enabled(Hwnd h) { return WinIsWindowEnabled(h); }
+// What the cashier sees of the payment: the student, the amounts, the savings box and every item.
+std::vector<std::string> PaymentShown() {
+  std::vector<std::string> texts;
+  for (Hwnd h : {gFormBayarIdEdit, gFormBayarNamaEdit, gFormBayarKelasEdit, gFormBayarTotalEdit, gFormBayarDiscountEdit,
+                 gFormBayarNetEdit, gFormBayarPaidEdit, gFormBayarChangeEdit, gFormBayarSavingsLeftEdit})
+    texts.push_back(CtlGetText(h));
+  texts.push_back(std::to_string(ChkIsChecked(gFormBayarSavingsCheck)));
+  for (const auto& row : fintest::ListRows(gFormBayarItemList)) texts.insert(texts.end(), row.begin(), row.end());
+  return texts;
+}
 
 // ------------------------------------------------------------------------------------------------------------------
 TEST_F(PaymentWindow, OpensWithItsControlsListsAndMenu) {
@@ -389,6 +401,98 @@ TEST_F(PaymentWindow, TheAcceleratorsOfTheWindowDoNotRunInItsBox) {
   EXPECT_EQ(CtlGetText(gFormBayarNamaEdit), "ANI RAHMA");
   EXPECT_EQ(fintest::RowsInFile(WorkFile("data.db3"), "select count(*) from transaksi where sts='p'"),
             (Table{{"0"}}));
+}
+
+// The payment window's close box (the window manager's close, as the desktop sends it) while the arrears window of F9
+// runs over it closes nothing: both stay, the arrears window takes the keys, the student and the items taken over stay
+// and no row is written. With nothing open over it the close box closes the window, and still nothing is written.
+TEST_F(PaymentWindow, ItsCloseBoxClosesNothingWhileTheArrearsWindowRunsOverIt) {
+  const std::string path = WorkFile("data.db3");
+  const std::string everything = "select * from transaksi order by rowid";
+  Open();
+  Load("12");
+  Insert(ThreeItems());
+  Type(gFormBayarDiscountEdit, "5000");
+  const std::vector<std::string> before = PaymentShown();
+  ASSERT_EQ(before[1], "ANI RAHMA");
+  const Table rows = fintest::RowsInFile(path, everything);
+  const auto desktopClose = [] { WinWidget(gFormBayarWindow)->windowHandle()->close(); };
+  QWidget elsewhere;   // another window of the program, which has the keys when the close box is clicked
+  elsewhere.resize(100, 50);
+  bool ran = false;
+  OnModal([&](QWidget*) {
+    ran = true;
+    elsewhere.show();
+    QApplication::setActiveWindow(&elsewhere);
+    desktopClose();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(IsWindow(gFormBayarWindow)) << "the payment window closed";
+    EXPECT_TRUE(IsWindow(gFormTunggakanWindow)) << "the arrears window closed";
+    if (IsWindow(gFormTunggakanWindow)) {
+      EXPECT_EQ(QApplication::activeWindow(), WinWidget(gFormTunggakanWindow)->window())
+          << "the arrears window did not take the keys";
+      FrmClose(gFormTunggakanWindow, 0);
+    }
+    if (IsWindow(gFormBayarWindow)) {
+      EXPECT_EQ(PaymentShown(), before);
+    }
+    EXPECT_EQ(fintest::RowsInFile(path, everything), rows);
+  });
+  Key(Qt::Key_F9);
+  EXPECT_TRUE(ran);
+  ASSERT_TRUE(IsWindow(gFormBayarWindow));
+  EXPECT_EQ(PaymentShown(), before);
+  elsewhere.hide();
+  desktopClose();
+  QCoreApplication::processEvents();
+  EXPECT_EQ(gFormBayarWindow, 0);
+  EXPECT_EQ(fintest::RowsInFile(path, everything), rows);
+}
+
+// F10 puts the keyboard into the window's menu bar, and there every key is the bar's: F12, F9, F1 and F3 pressed at
+// the bar save no receipt of the items taken over, open no window and ask nothing, and the bar keeps the keys. Escape
+// leaves the bar, and the keys are back where they were, the window open and the payment as it was.
+TEST_F(PaymentWindow, KeysPressedAtTheMenuBarRunNoCommandOfTheWindow) {
+  const std::string path = WorkFile("data.db3");
+  const std::string everything = "select * from transaksi order by rowid";
+  Open();
+  Load("12");
+  Insert(ThreeItems());
+  QWidget* window = WinWidget(gFormBayarWindow)->window();
+  QApplication::setActiveWindow(window);
+  QCoreApplication::sendPostedEvents();
+  QCoreApplication::processEvents();
+  QWidget* keys = QApplication::focusWidget();
+  ASSERT_NE(keys, nullptr);
+  ASSERT_EQ(keys->window(), window);
+  const std::vector<std::string> before = PaymentShown();
+  const Table rows = fintest::RowsInFile(path, everything);
+  const int modals = scripted().modalCount();
+  auto pressAtTheBar = [](Qt::Key key) {
+    QTest::keyClick(QApplication::focusWidget(), key);
+    QCoreApplication::processEvents();
+  };
+  pressAtTheBar(Qt::Key_F10);
+  ASSERT_TRUE(fintest::MenuBarHasKeys(gFormBayarWindow));
+  for (Qt::Key key : {Qt::Key_F12, Qt::Key_F9, Qt::Key_F1, Qt::Key_F3}) {
+    SCOPED_TRACE(QKeySequence(key).toString().toStdString());
+    pressAtTheBar(key);
+    VerifySeams();   // no box asked, no window opened
+    EXPECT_EQ(scripted().modalCount(), modals) << "a window opened";
+    ASSERT_TRUE(IsWindow(gFormBayarWindow));
+    EXPECT_EQ(gPaymentSaved, 0);
+    EXPECT_EQ(fintest::RowsInFile(path, everything), rows);
+    EXPECT_EQ(PaymentShown(), before);
+    ASSERT_TRUE(fintest::MenuBarHasKeys(gFormBayarWindow)) << "the bar lost the keys";
+  }
+  pressAtTheBar(Qt::Key_Escape);
+  EXPECT_FALSE(fintest::MenuBarHasKeys(gFormBayarWindow));
+  EXPECT_EQ(QApplication::focusWidget(), keys);
+  ASSERT_TRUE(IsWindow(gFormBayarWindow));
+  EXPECT_TRUE(WinIsWindowEnabled(gFormBayarWindow));
+  EXPECT_EQ(PaymentShown(), before);
+  EXPECT_TRUE(msgBoxes().empty());
+  EXPECT_EQ(fintest::RowsInFile(path, everything), rows);
 }
 
 // The picker button pressed with Enter opens the picker on the press; the release lands in the picker's search field

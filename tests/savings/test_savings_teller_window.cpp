@@ -772,6 +772,76 @@ TEST_F(TellerTest, TheReleaseOfAnEnterThatAnsweredABoxAsksAndStoresNothing) {
   EXPECT_EQ(stored(), (Rows{{"1"}}));
 }
 
+// Enter's release comes to a field alone when another program took the press and the desktop gave the keys back
+// to the field before the key came up. Enter came up already (here, in the same field): the release alone moves the
+// focus on from neither the code nor the sandi field, and in the amount field asks nothing and stores nothing, after
+// the question declined (No from the script, or No clicked with the mouse in a real box) and after a save.
+TEST_F(TellerTest, ALoneReleaseAfterTheKeyCameUpAsksAndStoresNothing) {
+  Open();
+  auto loneRelease = [](Hwnd field) {
+    WinSetFocus(field);
+    QTest::keyRelease(WinWidget(field), Qt::Key_Return);
+  };
+  const struct {
+    const char* name;
+    Hwnd field;
+    const char* text;   // two characters or more: Enter moves on
+    Hwnd next;
+  } fields[] = {{"code", gFormTabunganIdEdit, "20015", gFormTabunganSandiEdit},
+                {"sandi", gFormTabunganSandiEdit, "01", gFormTabunganAmountEdit}};
+  for (const auto& f : fields) {
+    SCOPED_TRACE(f.name);
+    CtlSetText(f.field, f.text);
+    WinSetFocus(f.field);
+    Enter(f.field);
+    EXPECT_EQ(WinGetFocus(), f.next);
+    loneRelease(f.field);
+    EXPECT_EQ(WinGetFocus(), f.field);
+  }
+
+  CtlSetText(gFormTabunganAmountEdit, "10");
+  const std::string question = "Nasabah atas nama BUDI SANTOSO melakukan transaksi 01-Setoran Tunai sebesar 10";
+  auto stored = [&] {
+    return fintest::RowsInFile(WorkFile("data.db3"), "select count(*) from transaksi where siswaid='20015'");
+  };
+  auto noClickedWithTheMouse = [](QWidget* w) {
+    auto* box = qobject_cast<QMessageBox*>(w);
+    ASSERT_NE(box, nullptr);
+    ASSERT_NE(box->button(QMessageBox::No), nullptr);
+    QTest::mouseClick(box->button(QMessageBox::No), Qt::LeftButton);
+  };
+  for (const bool realBox : {false, true}) {
+    SCOPED_TRACE(realBox ? "No clicked with the mouse" : "No from the script");
+    if (realBox)
+      scripted().UseRealMessageBoxes(noClickedWithTheMouse);
+    else
+      ExpectMsgBox(question, "Simpan Transaksi", IDNO, kQuestion);
+    const std::size_t before = msgBoxes().size();
+    WinSetFocus(gFormTabunganAmountEdit);
+    Enter(gFormTabunganAmountEdit);
+    ASSERT_EQ(msgBoxes().size(), before + 1);
+    EXPECT_EQ(msgBoxes().back().text, question);
+    EXPECT_EQ(msgBoxes().back().answer, IDNO);
+    loneRelease(gFormTabunganAmountEdit);
+    EXPECT_EQ(msgBoxes().size(), before + 1) << "asked again: " << msgBoxes().back().text;
+    EXPECT_EQ(stored(), (Rows{{"0"}}));
+    scripted().UseRealMessageBoxes(nullptr);
+    VerifySeams();
+  }
+
+  // Saved; the release alone after it is not refused as a second save, nor asks anything else.
+  ExpectMsgBox(question, "Simpan Transaksi", IDYES, kQuestion);
+  ExpectMsgBox("Transaksi berhasil disimpan..", "Tabungan..", IDOK, kInfo);
+  WinSetFocus(gFormTabunganAmountEdit);
+  Enter(gFormTabunganAmountEdit);
+  VerifySeams();
+  EXPECT_EQ(stored(), (Rows{{"1"}}));
+  const std::size_t before = msgBoxes().size();
+  loneRelease(gFormTabunganAmountEdit);
+  EXPECT_EQ(msgBoxes().size(), before) << "asked: " << msgBoxes().back().text;
+  EXPECT_EQ(stored(), (Rows{{"1"}}));
+}
+
 TEST_F(TellerTest, AFailedInsertIsReportedAndLeavesTheWindowAsItWas) {
   fintest::Exec(gDb, "CREATE TRIGGER no_insert BEFORE INSERT ON transaksi BEGIN SELECT RAISE(ABORT, 'penuh'); END;");
   Open();

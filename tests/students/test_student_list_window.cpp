@@ -322,6 +322,21 @@ TEST_F(StudentListTest, SearchListsActiveStudentsOfTheWorkingYear) {
   }
 }
 
+// A search with Enter lists what it found. The text changed afterwards and a release of Enter alone in "Cari" (its
+// press went to another program, and the desktop gave the keys back before the key came up) searches nothing: the
+// list still shows the first search's students.
+TEST_F(StudentListTest, ALoneReleaseAfterTheKeyCameUpSearchesNothing) {
+  Open();
+  WinSetFocus(gForm2SearchEdit);
+  Search("ANI");
+  ASSERT_EQ(Ids(), (std::vector<std::string>{"S01"}));
+  WinSetFocus(gForm2SearchEdit);
+  CtlSetText(gForm2SearchEdit, "BUDI");
+  QTest::keyRelease(WinWidget(gForm2SearchEdit), Qt::Key_Return);
+  EXPECT_EQ(Ids(), (std::vector<std::string>{"S01"}));
+  EXPECT_EQ(Columns(), kFullColumns);
+}
+
 TEST_F(StudentListTest, RefreshOffersEveryClassAndKeepsTheChosenOne) {
   Open();
   ChooseClass("VII-A");   // the working year's members only

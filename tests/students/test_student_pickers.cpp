@@ -431,6 +431,26 @@ TEST_F(StudentPickerTest, SearchFindsNamesOfEveryClassOfTheYear) {
   }
 }
 
+// A search with Enter lists what it found. The text changed afterwards and a release of Enter alone in the field (its
+// press went to another program, and the desktop gave the keys back before the key came up) searches nothing: the
+// list still shows the first search's students.
+TEST_F(StudentPickerTest, ALoneReleaseAfterTheKeyCameUpSearchesNothing) {
+  for (const PickerCase& p : Pickers()) {
+    SCOPED_TRACE(p.name);
+    Run(p, [&] {
+      WinSetFocus(*p.search);
+      TypeAndEnter(*p.search, "ani");
+      const Strings found = {"9", "22", "20", "20"};
+      EXPECT_EQ(Ids(*p.list), found);
+      WinSetFocus(*p.search);
+      CtlSetText(*p.search, "bud");
+      QTest::keyRelease(WinWidget(*p.search), Qt::Key_Return);
+      EXPECT_EQ(Ids(*p.list), found);
+      Click(*p.batal);
+    });
+  }
+}
+
 TEST_F(StudentPickerTest, GoSearchesAndSisipTakesTheFirstFound) {
   for (const PickerCase& p : Pickers()) {
     SCOPED_TRACE(p.name);
