@@ -46,10 +46,12 @@ class BillingEditorTest : public FeeTest {
       if (IsWindow(form)) FrmClose(form, 0);
     });
   }
-  Rows Billing(const std::string& fee) {
-    return Query("select id_siswa, jml_pembayaran, juli, agustus, september, oktober, nopember, desember, januari, "
-                 "februari, maret, april, mei, juni from detail_account where id_account='" + fee + "' order by rowid");
+  // The billing rows of a fee: the student, the yearly total and the twelve months.
+  static std::string BillingSql(const std::string& fee) {
+    return "select id_siswa, jml_pembayaran, juli, agustus, september, oktober, nopember, desember, januari, "
+           "februari, maret, april, mei, juni from detail_account where id_account='" + fee + "' order by rowid";
   }
+  Rows Billing(const std::string& fee) { return Query(BillingSql(fee)); }
   static std::vector<std::string> Row(std::vector<std::string> head, const std::vector<std::string>& tail) {
     head.insert(head.end(), tail.begin(), tail.end());
     return head;
@@ -397,9 +399,7 @@ TEST_F(BillingEditorTest, ALoneReleaseAfterTheKeyCameUpWritesNoAmount) {
   const std::string path = WorkFile("keuangan.db3");
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    const std::string inFee = "select id_siswa, jml_pembayaran, juli, agustus, september, oktober, nopember, "
-                              "desember, januari, februari, maret, april, mei, juni from detail_account where "
-                              "id_account='" + std::string(c.fee) + "' order by rowid";
+    const std::string inFee = BillingSql(std::string(c.fee));
     Rows expected = fintest::RowsInFile(path, inFee);
     ASSERT_EQ(expected.size(), c.feeRow == 0 ? 3u : 2u);
     c.entered(expected);
@@ -445,9 +445,7 @@ TEST_F(BillingEditorTest, AnAmountTypedWithEnterGoesIntoTheClickedStudentRowOnly
   const std::string path = WorkFile("keuangan.db3");
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    const std::string inFee = "select id_siswa, jml_pembayaran, juli, agustus, september, oktober, nopember, "
-                              "desember, januari, februari, maret, april, mei, juni from detail_account where "
-                              "id_account='" + std::string(c.fee) + "' order by rowid";
+    const std::string inFee = BillingSql(std::string(c.fee));
     const Rows before = fintest::RowsInFile(path, inFee);
     ASSERT_EQ(before.size(), c.feeRow == 0 ? 3u : 2u);
     Edit(c.feeRow, [&](Hwnd) {
@@ -511,9 +509,7 @@ TEST_F(BillingEditorTest, TheStudentFieldsFollowTheRowAKeyReachesAndNoRowAfterAC
     SCOPED_TRACE(c.name);
     const bool yearly = c.feeRow == 3;
     const std::string fee = yearly ? "BR-TKA20230004" : "BR-TKA20230001";
-    const std::string inFee = "select id_siswa, jml_pembayaran, juli, agustus, september, oktober, nopember, "
-                              "desember, januari, februari, maret, april, mei, juni from detail_account where "
-                              "id_account='" + fee + "' order by rowid";
+    const std::string inFee = BillingSql(fee);
     Rows want = fintest::RowsInFile(path, inFee);
     Edit(c.feeRow, [&](Hwnd) {
       ASSERT_EQ(LvGetItemCount(gForm28List), yearly ? 4 : 5);
