@@ -57,9 +57,11 @@ void FrmApplyColors(Hwnd control);
 // at an MDI child), disabled, the form shown and a loop run until the form is gone; then gFormResult is returned and
 // cleared. In every loop: Esc in a form reaches it as WM_COMMAND IDCANCEL; Tab / Shift+Tab in a multi-line edit or a
 // date field move the focus to the next / previous control (the arrows still change the date's marked part); the
-// loop's form's accelerators turn keys into WM_COMMAND with HIWORD 1. The form stands in front of its owner on the
-// desktop (a form created with an owner is a dialog window, WinCreateWindow), and when the desktop activates the
-// greyed owner (a click on it) the innermost modal form takes the activation back.
+// loop's form's accelerators turn keys into WM_COMMAND with HIWORD 1; none of this while a menu bar has the keyboard
+// (every key is the bar's then) or in a window that is no form (a box, a dialog). The form stands in front of its
+// owner on the desktop (a form created with an owner is a dialog window, WinCreateWindow), and when the desktop
+// activates the greyed owner (a click on it) or asks it, or a window inside it, to close (its close box), the
+// innermost modal form takes the activation back and nothing closes.
 std::intptr_t FrmShow(int modal, Hwnd form, Hwnd parent, int showCommand, int isMdiFrame);
 // Closes a form: the owner of a modal form is enabled and activated, the form destroyed, gFormResult = result; the MDI
 // child the modal form was opened over (the owner itself, or the frame's active child) stays in front and gets the
