@@ -127,7 +127,7 @@ bool MenuBarHasKeys() { return qobject_cast<QMenuBar*>(QApplication::focusWidget
 
 // What each form's message loop does with a key before the window gets it: accelerators, Esc as the cancel
 // command, Tab in a multi-line edit or a date field as focus movement, Enter on a push button as its click. And an
-// activation of a window greyed under a modal form goes to that form.
+// activation of a window greyed under a modal form, or a close request to it, goes to that form.
 class MessagePump : public QObject {
  public:
   bool eventFilter(QObject* o, QEvent* e) override {

@@ -364,7 +364,6 @@ class KeyWitness : public QObject {
   }
 };
 
-
 // A control's own handling of a message (the controls layer), then the generic one.
 LResult ControlDefault(Hwnd h, unsigned msg, WParam wParam, LParam lParam) {
   MarkDefaultReached(h, msg);
@@ -1169,10 +1168,9 @@ Hwnd WinFormOfWindow(QWidget* window) {
   return f && f->outer == window && (f->kind == WIN_TOPLEVEL_FORM || f->kind == WIN_MDI_FRAME) ? h : 0;
 }
 
-
 bool WinHearsKeyRelease(Hwnd h, const QKeyEvent* release) {
   KeyUp& up = ReleaseUnderWay();
-  if (!release || !h || !IsWindow(h) || up.key != KeyIdOf(release) || up.heardBy != h) return false;
+  if (!release || !h || up.heardBy != h || up.key != KeyIdOf(release)) return false;
   up.heardBy = 0;
   return true;
 }

@@ -7,7 +7,6 @@
 #include <QMainWindow>
 #include <QMenuBar>
 #include <QTest>
-#include <QWindow>
 #include <gtest/gtest.h>
 
 #include "app/access.h"
@@ -473,11 +472,9 @@ TEST_F(MainWindowTest, TheDesktopsCloseOfTheMainWindowClosesNothingWhileAWindowR
     return std::vector{fintest::RowsInFile(gDbPath, "select * from transaksi order by rowid"),
                        fintest::RowsInFile(gDbPath, "select * from useradmin order by rowid")};
   };
-  QWidget elsewhere;   // another window of the program, which has the keys when the close box is clicked
-  elsewhere.resize(100, 50);
+  fintest::WindowElsewhere elsewhere;   // has the keys when the close box is clicked
   bool closedWithNothingOver = false;
   OnModal([&](QWidget*) {
-    const auto desktopClose = [] { WinWidget(gMainWindow)->windowHandle()->close(); };
     for (const Case& c : cases) {
       SCOPED_TRACE(c.name);
       bool ran = false;
@@ -493,9 +490,8 @@ TEST_F(MainWindowTest, TheDesktopsCloseOfTheMainWindowClosesNothingWhileAWindowR
         const std::vector<std::string> typed = shown();
         EXPECT_EQ(typed.front(), c.typed.front().second);
         const auto before = file();
-        elsewhere.show();
-        QApplication::setActiveWindow(&elsewhere);
-        desktopClose();
+        elsewhere.TakeTheKeys();
+        fintest::CloseFromTheDesktop(gMainWindow);
         QCoreApplication::processEvents();
         EXPECT_TRUE(IsWindow(gMainWindow)) << "the main window closed";
         EXPECT_TRUE(IsWindow(*c.window)) << "the window in front closed";
@@ -511,8 +507,8 @@ TEST_F(MainWindowTest, TheDesktopsCloseOfTheMainWindowClosesNothingWhileAWindowR
       VerifySeams();
       if (!IsWindow(gMainWindow)) return;
     }
-    elsewhere.hide();
-    desktopClose();
+    elsewhere.Hide();
+    fintest::CloseFromTheDesktop(gMainWindow);
     QCoreApplication::processEvents();
     closedWithNothingOver = gMainWindow == 0;
   });

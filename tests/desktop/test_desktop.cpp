@@ -338,6 +338,9 @@ class DesktopMouse {
   Atom request_ = 0, extents_ = 0;
 };
 
+// A control of the program has the keyboard focus.
+bool HasFocus(Hwnd control) { return WinWidget(control) && WinWidget(control)->hasFocus(); }
+
 // ----- on the display (run by DesktopTest) -------------------------------------------------------------------------
 
 class DesktopChild : public fintest::SeamsTest {
@@ -789,12 +792,11 @@ TEST_F(DesktopProgramChild, AListNobodyClickedActsOnNoRow) {
   auto count = [](const char* sts) {
     return fintest::RowsInFile(gDbPath, std::string("select count(*) from transaksi where sts='") + sts + "'");
   };
-  auto hasKeys = [](Hwnd list) { return WinWidget(list) && WinWidget(list)->hasFocus(); };
   const auto five = count("p"), twelve = count("k");
   ASSERT_EQ(five, (std::vector<std::vector<std::string>>{{"5"}}));
   Run([&] {
     MDIFORM1_OnCommand(gMainWindow, 0, 0, IDM_PEMBAYARAN);
-    ASSERT_TRUE(Until([&] { return hasKeys(gForm13List); })) << "the payment list never took the keys";
+    ASSERT_TRUE(Until([&] { return HasFocus(gForm13List); })) << "the payment list never took the keys";
     ASSERT_EQ(LvGetItemCount(gForm13List), 5);
     EXPECT_EQ(LvGetSelectionMark(gForm13List), -1) << "opened";
     EXPECT_EQ(LvGetSelectedCount(gForm13List), 0);
@@ -804,7 +806,7 @@ TEST_F(DesktopProgramChild, AListNobodyClickedActsOnNoRow) {
     // Tab, as the clerk presses it: the keys stay in the list, still with no row.
     mouse.Key(0xff09);
     ASSERT_TRUE(mouse.Settle());
-    ASSERT_TRUE(Until([&] { return hasKeys(gForm13List); }));
+    ASSERT_TRUE(Until([&] { return HasFocus(gForm13List); }));
     EXPECT_EQ(LvGetSelectionMark(gForm13List), -1) << "after Tab";
     // A real click on the fourth row marks it; the menu command reads the list again and leaves no row.
     auto* view = dynamic_cast<QTableView*>(WinWidget(gForm13List));
@@ -816,7 +818,7 @@ TEST_F(DesktopProgramChild, AListNobodyClickedActsOnNoRow) {
     clickRow(3);
     ASSERT_TRUE(Until([&] { return LvGetSelectionMark(gForm13List) == 3; })) << "the clicked row was not marked";
     MDIFORM1_OnCommand(gMainWindow, 0, 0, IDM_PEMBAYARAN);
-    ASSERT_TRUE(Until([&] { return hasKeys(gForm13List); }));
+    ASSERT_TRUE(Until([&] { return HasFocus(gForm13List); }));
     EXPECT_EQ(LvGetSelectionMark(gForm13List), -1) << "brought back by the menu";
     TbClickButton(gForm13Toolbar, gForm13DeleteId);
     EXPECT_EQ(count("p"), five);
@@ -824,7 +826,7 @@ TEST_F(DesktopProgramChild, AListNobodyClickedActsOnNoRow) {
     clickRow(1);
     ASSERT_TRUE(Until([&] { return LvGetSelectionMark(gForm13List) == 1; }));
     MDIFORM1_OnCommand(gMainWindow, 0, 0, IDM_JURNAL_KAS);
-    ASSERT_TRUE(Until([&] { return hasKeys(gForm15List); })) << "the journal list never took the keys";
+    ASSERT_TRUE(Until([&] { return HasFocus(gForm15List); })) << "the journal list never took the keys";
     ASSERT_EQ(LvGetItemCount(gForm15List), 12);
     EXPECT_EQ(LvGetSelectionMark(gForm15List), -1);
     ExpectMsgBox(kForm15DeleteQuestion, "Confirm Delete", IDYES, MB_YESNO | MB_ICONQUESTION);
@@ -838,7 +840,7 @@ TEST_F(DesktopProgramChild, AListNobodyClickedActsOnNoRow) {
     auto* sub = qobject_cast<QMdiSubWindow*>(w);
     ASSERT_NE(sub, nullptr);
     sub->mdiArea()->setActiveSubWindow(sub);
-    ASSERT_TRUE(Until([&] { return hasKeys(gForm13List); })) << "the list brought back did not take the keys";
+    ASSERT_TRUE(Until([&] { return HasFocus(gForm13List); })) << "the list brought back did not take the keys";
     EXPECT_EQ(LvGetSelectionMark(gForm13List), 1);
     EXPECT_EQ(LvIsSelected(gForm13List, 1), 1);
   });
@@ -859,6 +861,15 @@ unsigned long ActiveOnDesktop() { return WindowProperty({"-root", "_NET_ACTIVE_W
 // A window has the keys as the clerk sees it: the window manager gave them to it, and the program knows.
 bool HasTheKeys(QWidget* w) {
   return w && w->isActiveWindow() && ActiveOnDesktop() == static_cast<unsigned long>(w->window()->winId());
+}
+// A key pressed as a hand presses it, once the window manager has handled it.
+void Press(DesktopMouse& hand, unsigned long keysym) {
+  hand.Press(keysym);
+  ASSERT_TRUE(hand.Settle()) << "the window manager does not answer";
+}
+// The savings rows in the file, as another program reads them.
+std::vector<std::vector<std::string>> SavingsRowsInFile() {
+  return fintest::RowsInFile(gDbPath, "select count(*) from transaksi where acctid='Tabungan'");
 }
 
 // Closes a modal window when the code driving it leaves, however it leaves (a failed assertion included).
@@ -882,14 +893,7 @@ TEST_F(DesktopProgramChild, AClerksDayByKeyboard) {
                      " oktober, nopember, desember, januari, februari, maret, april, mei, juni) values"
                      " ('BR-VIIA20240001','12',1800000,150000,150000,150000,150000,150000,150000,150000,150000,"
                      "150000,150000,150000,150000);");
-  auto hasKeys = [](Hwnd h) { return WinWidget(h) && WinWidget(h)->hasFocus(); };
-  auto press = [&](unsigned long keysym) {
-    keys.Press(keysym);
-    ASSERT_TRUE(keys.Settle()) << "the window manager does not answer";
-  };
-  auto savings = [] {
-    return fintest::RowsInFile(gDbPath, "select count(*) from transaksi where acctid='Tabungan'");
-  };
+  auto press = [&](unsigned long keysym) { Press(keys, keysym); };
   Run([&] {
     QWidget* frame = WinWidget(gMainWindow);
     ASSERT_TRUE(Until([&] { return HasTheKeys(frame); }));
@@ -929,12 +933,12 @@ TEST_F(DesktopProgramChild, AClerksDayByKeyboard) {
       });
       press(XK_F12);
       ASSERT_TRUE(Until([&] { return boxes == 1 && !QApplication::activeModalWidget(); }));
-      EXPECT_TRUE(Until([&] { return hasKeys(gFormBayarIdEdit); })) << "the keys did not come back to the id field";
+      EXPECT_TRUE(Until([&] { return HasFocus(gFormBayarIdEdit); })) << "the keys did not come back to the id field";
       scripted().UseRealMessageBoxes({});
       bool picked = false;
       OnModal([&](QWidget* picker) {
         picked = true;
-        ASSERT_TRUE(Until([&] { return HasTheKeys(picker) && hasKeys(gFormCrSiswaSearchEdit); }));
+        ASSERT_TRUE(Until([&] { return HasTheKeys(picker) && HasFocus(gFormCrSiswaSearchEdit); }));
         keys.Up(XK_Return);   // let go in the picker's search field
         ASSERT_TRUE(keys.Settle());
         Pump(400);
@@ -945,7 +949,7 @@ TEST_F(DesktopProgramChild, AClerksDayByKeyboard) {
       keys.Down(XK_Return);   // the picker opens on the press
       ASSERT_TRUE(Until([&] { return picked && !IsWindow(gFormCrSiswaWindow); }));
       EXPECT_EQ(CtlGetText(gFormBayarNamaEdit), "ANI RAHMA");
-      EXPECT_TRUE(Until([&] { return hasKeys(gFormBayarPickerButton); }));
+      EXPECT_TRUE(Until([&] { return HasFocus(gFormBayarPickerButton); }));
       // F9: the arrears window; its "Sisip" takes the ticked fee over and gives the cash field the keys.
       OnModal([&](QWidget* arrears) {
         const CloseOnLeaving close{&gFormTunggakanWindow};
@@ -957,14 +961,14 @@ TEST_F(DesktopProgramChild, AClerksDayByKeyboard) {
       press(XK_F9);
       ASSERT_TRUE(Until([] { return !IsWindow(gFormTunggakanWindow); }));
       EXPECT_EQ(LvGetItemCount(gFormBayarItemList), 1);
-      EXPECT_TRUE(Until([&] { return HasTheKeys(payment) && hasKeys(gFormBayarPaidEdit); }))
+      EXPECT_TRUE(Until([&] { return HasTheKeys(payment) && HasFocus(gFormBayarPaidEdit); }))
           << "the cash field did not get the keys";
     });
     TbClickButton(gMdiForm1Toolbar, IDT_PEMBAYARAN);
 
     // The savings teller: the question to save answered No with Tab and Enter; that Enter's release, back in the
     // amount field, asks nothing and stores nothing.
-    const auto before = savings();
+    const auto before = SavingsRowsInFile();
     OnModal([&](QWidget* teller) {
       const CloseOnLeaving close{&gFormTabunganWindow};
       ASSERT_TRUE(Until([&] { return HasTheKeys(teller); }));
@@ -984,7 +988,7 @@ TEST_F(DesktopProgramChild, AClerksDayByKeyboard) {
       press(XK_Return);
       ASSERT_TRUE(Until([&] { return questions >= 1 && !QApplication::activeModalWidget(); }));
       // The keys back in the amount field, the Enter that answered No is let go there.
-      EXPECT_TRUE(Until([&] { return HasTheKeys(teller) && hasKeys(gFormTabunganAmountEdit); }));
+      EXPECT_TRUE(Until([&] { return HasTheKeys(teller) && HasFocus(gFormTabunganAmountEdit); }));
       keys.Up(XK_Return);
       ASSERT_TRUE(keys.Settle());
       Pump(600);
@@ -992,7 +996,7 @@ TEST_F(DesktopProgramChild, AClerksDayByKeyboard) {
       scripted().UseRealMessageBoxes({});
     });
     TbClickButton(gMdiForm1Toolbar, IDT_TABUNGAN);
-    EXPECT_EQ(savings(), before);
+    EXPECT_EQ(SavingsRowsInFile(), before);
 
     // The database connection window's file dialog: Escape closes it, and the window stays.
     OnModal([&](QWidget* connection) {
@@ -1014,7 +1018,7 @@ TEST_F(DesktopProgramChild, AClerksDayByKeyboard) {
           << " visible " << (QApplication::activeModalWidget() ? QApplication::activeModalWidget()->isVisible() : 0);
       scripted().UseRealFileDialogs({});
       EXPECT_TRUE(IsWindow(gForm12Window));
-      EXPECT_TRUE(Until([&] { return hasKeys(gForm12BrowseButton); }));
+      EXPECT_TRUE(Until([&] { return HasFocus(gForm12BrowseButton); }));
     });
     MDIFORM1_OnCommand(gMainWindow, 0, 0, IDM_KONEKSI_DATABASE);
 
@@ -1027,13 +1031,13 @@ TEST_F(DesktopProgramChild, AClerksDayByKeyboard) {
     ASSERT_NE(view, nullptr);
     keys.Click(view->viewport()->mapToGlobal(view->visualRect(view->model()->index(0, 1)).center()));
     ASSERT_TRUE(keys.Settle());
-    ASSERT_TRUE(Until([&] { return LvGetSelectionMark(gForm6List) == 0 && hasKeys(gForm6List); }));
+    ASSERT_TRUE(Until([&] { return LvGetSelectionMark(gForm6List) == 0 && HasFocus(gForm6List); }));
     OnModal([&](QWidget* entry) {
       ASSERT_TRUE(Until([&] { return HasTheKeys(entry); }));
       WinSendMessage(gFormAkunBayarWindow, WM_SYSCOMMAND, SC_CLOSE, 0);
     });
     TbClickButton(gForm6Toolbar, gForm6EditId);
-    EXPECT_TRUE(Until([&] { return hasKeys(gForm6List); }))
+    EXPECT_TRUE(Until([&] { return HasFocus(gForm6List); }))
         << "the keys did not come back to the fee list but went to "
         << (QApplication::focusWidget() ? QApplication::focusWidget()->metaObject()->className() : "nothing")
         << " " << WinGetFocus() << " (the class box is " << gForm6KelasCombo << ") active "
@@ -1100,10 +1104,7 @@ TEST_F(DesktopProgramChild, EveryKeyInThePaymentWindowsMenuBarIsTheBars) {
                      "150000,150000,150000,150000);");
   const auto receipts = [] { return fintest::RowsInFile(gDbPath, "select count(*) from transaksi"); };
   const auto before = receipts();
-  auto press = [&](unsigned long keysym) {
-    hand.Press(keysym);
-    ASSERT_TRUE(hand.Settle()) << "the window manager does not answer";
-  };
+  auto press = [&](unsigned long keysym) { Press(hand, keysym); };
   RunInPaymentWindow([&](QWidget* payment) {
     ASSERT_TRUE(Until([&] { return HasTheKeys(payment); }));
     CtlSetText(gFormBayarIdEdit, "12");
@@ -1180,11 +1181,7 @@ TEST_F(DesktopProgramChild, AnEnterWhosePressWentToAnotherProgramAsksNothingInTh
   ASSERT_FALSE(QStandardPaths::findExecutable("xmessage").isEmpty()) << "needs xmessage (Debian package x11-utils)";
   DesktopMouse hand;
   ASSERT_TRUE(hand) << "needs the X library and its test extension (libx11-6, libxtst6)";
-  auto hasKeys = [](Hwnd h) { return WinWidget(h) && WinWidget(h)->hasFocus(); };
-  auto savings = [] {
-    return fintest::RowsInFile(gDbPath, "select count(*) from transaksi where acctid='Tabungan'");
-  };
-  const auto before = savings();
+  const auto before = SavingsRowsInFile();
   int questions = 0;
   Run([&] {
     ASSERT_TRUE(Until([&] { return HasTheKeys(WinWidget(gMainWindow)); }));
@@ -1195,7 +1192,7 @@ TEST_F(DesktopProgramChild, AnEnterWhosePressWentToAnotherProgramAsksNothingInTh
       CtlSetText(gFormTabunganSandiEdit, "01");
       CtlSetText(gFormTabunganAmountEdit, "5000");
       WinSetFocus(gFormTabunganAmountEdit);
-      auto backInTheAmountField = [&] { return HasTheKeys(teller) && hasKeys(gFormTabunganAmountEdit); };
+      auto backInTheAmountField = [&] { return HasTheKeys(teller) && HasFocus(gFormTabunganAmountEdit); };
       scripted().UseRealMessageBoxes([&](QWidget* w) {
         ++questions;
         auto* box = qobject_cast<QMessageBox*>(w);
@@ -1208,8 +1205,7 @@ TEST_F(DesktopProgramChild, AnEnterWhosePressWentToAnotherProgramAsksNothingInTh
         EXPECT_TRUE(Until([&] { return !box->isVisible(); })) << "the click on No did not answer the box";
         if (box->isVisible()) no->click();
       });
-      hand.Press(XK_Return);
-      ASSERT_TRUE(hand.Settle());
+      Press(hand, XK_Return);
       ASSERT_TRUE(Until([&] { return questions == 1 && !QApplication::activeModalWidget(); }));
       ASSERT_TRUE(Until(backInTheAmountField));
 
@@ -1251,7 +1247,7 @@ TEST_F(DesktopProgramChild, AnEnterWhosePressWentToAnotherProgramAsksNothingInTh
     TbClickButton(gMdiForm1Toolbar, IDT_TABUNGAN);
   });
   EXPECT_EQ(questions, 1);
-  EXPECT_EQ(savings(), before) << "a deposit the clerk declined was stored";
+  EXPECT_EQ(SavingsRowsInFile(), before) << "a deposit the clerk declined was stored";
 }
 
 // The close box of the main window, clicked while the payment window is open over it with a student typed in, closes

@@ -14,7 +14,6 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
-#include <QWindow>
 #include <functional>
 #include <map>
 #include <vector>
@@ -253,23 +252,14 @@ TEST_F(FormRuntime, AWindowGreyedUnderAModalFormIsNotClosedFromTheDesktop) {
   MakeFrame();
   const Hwnd child = FrmShowForm(gMdi, mdiClient, 0, 0);
   FrmShowForm(gTop, 0, 0, 0);
-  QWidget elsewhere;   // another window of the program, which has the keys when the close box is clicked
-  elsewhere.resize(100, 50);
-  auto desktopClose = [](Hwnd h) {
-    QWidget* w = WinWidget(h);
-    if (w->isWindow())
-      w->windowHandle()->close();   // as the window manager's close reaches the program
-    else
-      w->close();                   // an MDI child's close box
-  };
+  fintest::WindowElsewhere elsewhere;   // has the keys when the close box is clicked
   auto tryEach = [&](const std::vector<Hwnd>& greyed, Hwnd modal) {
     for (Hwnd h : greyed) {
       SCOPED_TRACE(WinGetClassName(h));
       ASSERT_FALSE(WinIsWindowEnabled(h));
-      elsewhere.show();
-      QApplication::setActiveWindow(&elsewhere);
+      elsewhere.TakeTheKeys();
       gLog.clear();
-      desktopClose(h);
+      fintest::CloseFromTheDesktop(h);
       ProcessEvents();
       EXPECT_TRUE(IsWindow(h));
       EXPECT_EQ(Count(gLog, h, WM_CLOSE), 0);
@@ -310,12 +300,12 @@ TEST_F(FormRuntime, AWindowGreyedUnderAModalFormIsNotClosedFromTheDesktop) {
   FrmShowForm(gModal, gTopWin, 1, 0);
   EXPECT_EQ(gInnerWin, 0);
   // Nothing open over them: the close box closes.
-  desktopClose(child);
-  desktopClose(gTopWin);
+  fintest::CloseFromTheDesktop(child);
+  fintest::CloseFromTheDesktop(gTopWin);
   ProcessEvents();
   EXPECT_FALSE(IsWindow(child));
   EXPECT_EQ(gTopWin, 0);
-  desktopClose(gFrameWin);
+  fintest::CloseFromTheDesktop(gFrameWin);
   ProcessEvents();
   EXPECT_EQ(gFrameWin, 0);
 }

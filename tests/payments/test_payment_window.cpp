@@ -12,7 +12,6 @@
 #include <QPointer>
 #include <QTableView>
 #include <QTest>
-#include <QWindow>
 #include <algorithm>
 #include <filesystem>
 #include <functional>
@@ -47,6 +46,10 @@ bool HasPhoto() {
   return l && !l->pixmap().isNull();
 }
 bool Enabled(Hwnd h) { return WinIsWindowEnabled(h); }
+// Every payment row in the file, as another program reads it.
+Table EveryPaymentRowInFile(const std::string& path) {
+  return fintest::RowsInFile(path, "select * from transaksi order by rowid");
+}
 // What the cashier sees of the payment: the student, the amounts, the savings box and every item.
 std::vector<std::string> PaymentShown() {
   std::vector<std::string> texts;
@@ -408,23 +411,19 @@ TEST_F(PaymentWindow, TheAcceleratorsOfTheWindowDoNotRunInItsBox) {
 // and no row is written. With nothing open over it the close box closes the window, and still nothing is written.
 TEST_F(PaymentWindow, ItsCloseBoxClosesNothingWhileTheArrearsWindowRunsOverIt) {
   const std::string path = WorkFile("data.db3");
-  const std::string everything = "select * from transaksi order by rowid";
   Open();
   Load("12");
   Insert(ThreeItems());
   Type(gFormBayarDiscountEdit, "5000");
   const std::vector<std::string> before = PaymentShown();
   ASSERT_EQ(before[1], "ANI RAHMA");
-  const Table rows = fintest::RowsInFile(path, everything);
-  const auto desktopClose = [] { WinWidget(gFormBayarWindow)->windowHandle()->close(); };
-  QWidget elsewhere;   // another window of the program, which has the keys when the close box is clicked
-  elsewhere.resize(100, 50);
+  const Table rows = EveryPaymentRowInFile(path);
+  fintest::WindowElsewhere elsewhere;   // has the keys when the close box is clicked
   bool ran = false;
   OnModal([&](QWidget*) {
     ran = true;
-    elsewhere.show();
-    QApplication::setActiveWindow(&elsewhere);
-    desktopClose();
+    elsewhere.TakeTheKeys();
+    fintest::CloseFromTheDesktop(gFormBayarWindow);
     QCoreApplication::processEvents();
     EXPECT_TRUE(IsWindow(gFormBayarWindow)) << "the payment window closed";
     EXPECT_TRUE(IsWindow(gFormTunggakanWindow)) << "the arrears window closed";
@@ -436,17 +435,17 @@ TEST_F(PaymentWindow, ItsCloseBoxClosesNothingWhileTheArrearsWindowRunsOverIt) {
     if (IsWindow(gFormBayarWindow)) {
       EXPECT_EQ(PaymentShown(), before);
     }
-    EXPECT_EQ(fintest::RowsInFile(path, everything), rows);
+    EXPECT_EQ(EveryPaymentRowInFile(path), rows);
   });
   Key(Qt::Key_F9);
   EXPECT_TRUE(ran);
   ASSERT_TRUE(IsWindow(gFormBayarWindow));
   EXPECT_EQ(PaymentShown(), before);
-  elsewhere.hide();
-  desktopClose();
+  elsewhere.Hide();
+  fintest::CloseFromTheDesktop(gFormBayarWindow);
   QCoreApplication::processEvents();
   EXPECT_EQ(gFormBayarWindow, 0);
-  EXPECT_EQ(fintest::RowsInFile(path, everything), rows);
+  EXPECT_EQ(EveryPaymentRowInFile(path), rows);
 }
 
 // F10 puts the keyboard into the window's menu bar, and there every key is the bar's: F12, F9, F1 and F3 pressed at
@@ -454,7 +453,6 @@ TEST_F(PaymentWindow, ItsCloseBoxClosesNothingWhileTheArrearsWindowRunsOverIt) {
 // leaves the bar, and the keys are back where they were, the window open and the payment as it was.
 TEST_F(PaymentWindow, KeysPressedAtTheMenuBarRunNoCommandOfTheWindow) {
   const std::string path = WorkFile("data.db3");
-  const std::string everything = "select * from transaksi order by rowid";
   Open();
   Load("12");
   Insert(ThreeItems());
@@ -466,7 +464,7 @@ TEST_F(PaymentWindow, KeysPressedAtTheMenuBarRunNoCommandOfTheWindow) {
   ASSERT_NE(keys, nullptr);
   ASSERT_EQ(keys->window(), window);
   const std::vector<std::string> before = PaymentShown();
-  const Table rows = fintest::RowsInFile(path, everything);
+  const Table rows = EveryPaymentRowInFile(path);
   const int modals = scripted().modalCount();
   auto pressAtTheBar = [](Qt::Key key) {
     QTest::keyClick(QApplication::focusWidget(), key);
@@ -481,7 +479,7 @@ TEST_F(PaymentWindow, KeysPressedAtTheMenuBarRunNoCommandOfTheWindow) {
     EXPECT_EQ(scripted().modalCount(), modals) << "a window opened";
     ASSERT_TRUE(IsWindow(gFormBayarWindow));
     EXPECT_EQ(gPaymentSaved, 0);
-    EXPECT_EQ(fintest::RowsInFile(path, everything), rows);
+    EXPECT_EQ(EveryPaymentRowInFile(path), rows);
     EXPECT_EQ(PaymentShown(), before);
     ASSERT_TRUE(fintest::MenuBarHasKeys(gFormBayarWindow)) << "the bar lost the keys";
   }
@@ -492,7 +490,7 @@ TEST_F(PaymentWindow, KeysPressedAtTheMenuBarRunNoCommandOfTheWindow) {
   EXPECT_TRUE(WinIsWindowEnabled(gFormBayarWindow));
   EXPECT_EQ(PaymentShown(), before);
   EXPECT_TRUE(msgBoxes().empty());
-  EXPECT_EQ(fintest::RowsInFile(path, everything), rows);
+  EXPECT_EQ(EveryPaymentRowInFile(path), rows);
 }
 
 // The picker button pressed with Enter opens the picker on the press; the release lands in the picker's search field

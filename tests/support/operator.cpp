@@ -7,6 +7,7 @@
 #include <QMenuBar>
 #include <QTableView>
 #include <QTest>
+#include <QWindow>
 #include <gtest/gtest.h>
 
 #include "framework/controls.h"
@@ -71,6 +72,25 @@ bool MenuBarHasKeys(Hwnd form) {
   auto* bar = qobject_cast<QMenuBar*>(QApplication::focusWidget());
   return bar && WinWidget(form) && bar->window() == WinWidget(form)->window();
 }
+
+void CloseFromTheDesktop(Hwnd form) {
+  QWidget* w = WinWidget(form);
+  ASSERT_NE(w, nullptr) << "no such window";
+  if (w->isWindow()) {
+    ASSERT_NE(w->windowHandle(), nullptr) << "the window was never shown";
+    w->windowHandle()->close();
+  } else {
+    w->close();
+  }
+}
+
+WindowElsewhere::WindowElsewhere() : window_(std::make_unique<QWidget>()) { window_->resize(100, 50); }
+WindowElsewhere::~WindowElsewhere() = default;
+void WindowElsewhere::TakeTheKeys() {
+  window_->show();
+  QApplication::setActiveWindow(window_.get());
+}
+void WindowElsewhere::Hide() { window_->hide(); }
 
 void PressKeys(const std::vector<Key>& keys) {
   for (const Key& k : keys) {

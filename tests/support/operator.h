@@ -2,6 +2,7 @@
 #pragma once
 #include <QtCore/qnamespace.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -41,6 +42,22 @@ void PressKeys(const std::vector<Key>& keys);
 QWidget* KeysOf(QWidget* window);
 // The keyboard is in the menu bar of a form's window.
 bool MenuBarHasKeys(Hwnd form);
+// A close request to a form as the desktop sends it: for a top-level window (a top-level form, the main window) the
+// window manager's close through Qt's platform window, for an MDI child its own close box.
+void CloseFromTheDesktop(Hwnd form);
+
+// Another window of the program beside the ones a test drives, which can take the keys from them (as the window the
+// operator clicked last).
+class WindowElsewhere {
+ public:
+  WindowElsewhere();
+  ~WindowElsewhere();
+  void TakeTheKeys();   // shown and active
+  void Hide();
+
+ private:
+  std::unique_ptr<QWidget> window_;
+};
 
 }  // namespace fintest
 
