@@ -301,11 +301,12 @@ std::map<long long, KeyDown>& KeysDown() {
   return k;
 }
 // The release on its way through the widgets: its key, the control it is for (0 once heard, or when its key went
-// down nowhere) and the widget it last reached.
+// down nowhere), the widget it last reached and the desktop's time of it.
 struct KeyUp {
   long long key = 0;
   Hwnd heardBy = 0;
   QPointer<QWidget> last;
+  quint64 time = 0;
 };
 KeyUp& ReleaseUnderWay() {
   static KeyUp r;
@@ -328,7 +329,12 @@ void NoteKeyEvent(QObject* receiver, QEvent* e) {
   if (k->isAutoRepeat()) return;   // a key held down went down where it first did, wherever its repeats go
   auto* to = static_cast<QWidget*>(receiver);
   const long long key = KeyIdOf(k);
+  KeyUp& up = ReleaseUnderWay();
   if (type != QEvent::KeyRelease) {
+    // A key held down repeats as a release and a press at one and the same moment of the desktop's clock; a pair
+    // whose press came too late for Qt to tell it is a repeat all the same, and no key went down (a hand lets a key
+    // go and presses it again in no less than a moment).
+    if (k->timestamp() && up.key == key && up.time == k->timestamp()) return;
     auto it = KeysDown().find(key);
     if (it != KeysDown().end() && PassedOnUpwards(it->second.last, to)) {
       it->second.last = to;
@@ -337,13 +343,13 @@ void NoteKeyEvent(QObject* receiver, QEvent* e) {
     KeysDown()[key] = {to, to};
     return;
   }
-  KeyUp& up = ReleaseUnderWay();
   if (up.key == key && PassedOnUpwards(up.last, to)) {
     up.last = to;
     return;
   }
   const auto it = KeysDown().find(key);
-  up = {key, it != KeysDown().end() && it->second.where ? WinHandleOfWidget(it->second.where) : 0, to};
+  up = {key, it != KeysDown().end() && it->second.where ? WinHandleOfWidget(it->second.where) : 0, to,
+        k->timestamp()};
   if (it != KeysDown().end()) KeysDown().erase(it);
 }
 // The program lost the keyboard: the keys down now come up at another program.

@@ -682,6 +682,25 @@ TEST_F(FormRuntime, AKeysReleaseReachesOnlyTheControlItWentDownIn) {
   }
   QTest::keyRelease(WinWidget(second), Qt::Key_Return);
   EXPECT_EQ(ups(second), 2);
+  // Held down in another program, its repeats coming to the first once the keys are back there; the first pair, a
+  // release and a press of one moment, not told as a repeat (its press came too late for that): the release after
+  // them is not heard. The hand's own press and release, a moment apart, are.
+  WinSetFocus(first);
+  auto at = [&](QEvent::Type type, quint64 time, bool repeat) {
+    QKeyEvent k(type, Qt::Key_Return, Qt::NoModifier, "\r", repeat);
+    k.setTimestamp(time);
+    QApplication::sendEvent(WinWidget(first), &k);
+  };
+  const int heardBefore = ups(first);
+  at(QEvent::KeyRelease, 5000, false);
+  at(QEvent::KeyPress, 5000, false);
+  at(QEvent::KeyRelease, 5033, true);
+  at(QEvent::KeyPress, 5033, true);
+  at(QEvent::KeyRelease, 5100, false);
+  EXPECT_EQ(ups(first), heardBefore);
+  at(QEvent::KeyPress, 6000, false);
+  at(QEvent::KeyRelease, 6100, false);
+  EXPECT_EQ(ups(first), heardBefore + 1);
 
   // The release of Enter in the first asks a question; Enter answers the box on its press, and its release comes to
   // the first control again: no second question.
