@@ -1137,14 +1137,23 @@ TEST_F(DesktopProgramChild, EveryKeyInThePaymentWindowsMenuBarIsTheBars) {
   });
 }
 
-// Another program on the same desktop: a message window of the X utilities (xmessage) that ends when Enter goes down
-// in it. While it stands, the window manager has given it the keys.
+// Another program on the same desktop: a message window of the X utilities (xmessage). One that ends on Enter ends
+// when Enter goes down in it; the other lets Enter be and stands until it quits. While it stands, the window manager
+// has given it the keys.
 class OtherProgramsWindow {
  public:
-  explicit OtherProgramsWindow(const char* text) {
+  enum Enter { kEndsOnEnter, kLetsEnterBe };
+  OtherProgramsWindow(const char* text, Enter enter) {
     const QString xmessage = QStandardPaths::findExecutable("xmessage");
     if (xmessage.isEmpty()) return;
-    process_.start(xmessage, {"-center", "-default", "okay", QString::fromUtf8(text)});
+    QStringList args{"-center"};
+    if (enter == kEndsOnEnter) args << "-default" << "okay";
+    process_.start(xmessage, args << QString::fromUtf8(text));
+  }
+  // The other program quits of itself.
+  void Quit() {
+    process_.terminate();
+    process_.waitForFinished();
   }
   ~OtherProgramsWindow() {
     if (process_.state() == QProcess::NotRunning) return;
@@ -1175,7 +1184,7 @@ class OtherProgramsWindow {
 // of the next Enter and ends on it, and the window manager gives the keys back to the teller's amount field, where
 // the Enter comes up: nothing is asked, nothing stored. Likewise an Enter that goes down in the amount field while
 // the other program comes up and takes the keyboard: its release goes there, and the release of the next Enter,
-// whose press the other program took, is no release of the amount field's either.
+// whose press the other program took before it quit, is no release of the amount field's either.
 TEST_F(DesktopProgramChild, AnEnterWhosePressWentToAnotherProgramAsksNothingInTheTeller) {
   ASSERT_EQ(QGuiApplication::platformName(), "xcb");
   ASSERT_FALSE(QStandardPaths::findExecutable("xmessage").isEmpty()) << "needs xmessage (Debian package x11-utils)";
@@ -1193,6 +1202,7 @@ TEST_F(DesktopProgramChild, AnEnterWhosePressWentToAnotherProgramAsksNothingInTh
       CtlSetText(gFormTabunganAmountEdit, "5000");
       WinSetFocus(gFormTabunganAmountEdit);
       auto backInTheAmountField = [&] { return HasTheKeys(teller) && HasFocus(gFormTabunganAmountEdit); };
+      ASSERT_TRUE(Until(backInTheAmountField)) << "the amount field never had the keys";
       scripted().UseRealMessageBoxes([&](QWidget* w) {
         ++questions;
         auto* box = qobject_cast<QMessageBox*>(w);
@@ -1211,7 +1221,8 @@ TEST_F(DesktopProgramChild, AnEnterWhosePressWentToAnotherProgramAsksNothingInTh
 
       // The next Enter goes down in another program, which ends on it; the Enter comes up in the amount field.
       {
-        OtherProgramsWindow other("Pesan dari program lain: Enter menutup jendela ini");
+        OtherProgramsWindow other("Pesan dari program lain: Enter menutup jendela ini",
+                                  OtherProgramsWindow::kEndsOnEnter);
         ASSERT_TRUE(other.HasTheKeys()) << "the other program's window never got the keys";
         KeepScreen("another-program-has-the-keys-over-the-teller.png");
         hand.Down(XK_Return);
@@ -1224,18 +1235,21 @@ TEST_F(DesktopProgramChild, AnEnterWhosePressWentToAnotherProgramAsksNothingInTh
       EXPECT_EQ(questions, 1) << "the release of an Enter pressed in another program asked again";
       KeepScreen("teller-enter-pressed-in-another-program-let-go-in-the-amount-field-asks-nothing.png");
 
-      // Enter goes down in the amount field, and another program takes the keyboard before it comes up.
+      // Enter goes down in the amount field, and another program takes the keyboard before it comes up. That
+      // program lets Enter be: the held key's repeats that reach it while a slow machine brings it up end nothing.
       hand.Down(XK_Return);
       ASSERT_TRUE(hand.Settle());
       Pump(300);
       {
-        OtherProgramsWindow other("Pesan dari program lain: Enter menutup jendela ini");
+        OtherProgramsWindow other("Pesan dari program lain", OtherProgramsWindow::kLetsEnterBe);
         ASSERT_TRUE(other.HasTheKeys()) << "the other program's window never got the keys";
         hand.Up(XK_Return);   // comes up at the other program
         ASSERT_TRUE(hand.Settle());
         Pump(300);
-        hand.Down(XK_Return);   // the other program ends on it
-        ASSERT_TRUE(other.Ended()) << "the other program did not end on the press of Enter";
+        hand.Down(XK_Return);   // the other program takes this press too, and quits while the key is held
+        ASSERT_TRUE(hand.Settle());
+        Pump(300);
+        other.Quit();
       }
       ASSERT_TRUE(Until(backInTheAmountField)) << "the keys did not come back to the amount field";
       hand.Up(XK_Return);
