@@ -36,6 +36,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <functional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -237,6 +238,8 @@ class DesktopMouse {
   }
   ~DesktopMouse() {
     if (display_) {
+      // A case that stopped half-way lets go of what it held: the keyboard repeats no key for the cases after it.
+      for (unsigned long keysym : std::set<unsigned long>(held_)) Up(keysym);
       destroy_(display_, probe_);
       close_(display_);
     }
@@ -270,10 +273,12 @@ class DesktopMouse {
   void Down(unsigned long keysym) {
     key_(display_, keycode_(display_, keysym), True, 0);
     flush_(display_);
+    held_.insert(keysym);
   }
   void Up(unsigned long keysym) {
     key_(display_, keycode_(display_, keysym), False, 0);
     flush_(display_);
+    held_.erase(keysym);
   }
   // The left button held down at `from`, the pointer moved to `to` in steps, and the button let go there.
   void Drag(QPoint from, QPoint to) {
@@ -336,6 +341,7 @@ class DesktopMouse {
   Display* display_ = nullptr;
   Window root_ = 0, probe_ = 0;
   Atom request_ = 0, extents_ = 0;
+  std::set<unsigned long> held_;   // keys held down (Down) and not let go yet
 };
 
 // A control of the program has the keyboard focus.
