@@ -238,7 +238,8 @@ class DesktopMouse {
   }
   ~DesktopMouse() {
     if (display_) {
-      // A case that stopped half-way lets go of what it held: the keyboard repeats no key for the cases after it.
+      // A case that stopped half-way lets go of what it held: the X server would repeat the key into whatever runs
+      // next on the same desktop (a failed case is run once more there).
       for (unsigned long keysym : std::set<unsigned long>(held_)) Up(keysym);
       destroy_(display_, probe_);
       close_(display_);
