@@ -1491,6 +1491,8 @@ class DesktopTest : public ::testing::Test {
       }
     }
   }
+  // The child case named passes on this desktop (once more when it fails: see ExpectChildPasses).
+  void ExpectPasses(const std::string& child);
   // Runs the DesktopChild tests named by `filter` on the display; their output, and whether they passed.
   bool RunChild(const std::string& filter, std::string* output) {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -1539,22 +1541,20 @@ void ExpectChildPasses(const std::function<bool(std::string*)>& run) {
   EXPECT_TRUE(run(&second)) << first << "\n----- once more -----\n" << second;
 }
 
+void DesktopTest::ExpectPasses(const std::string& child) {
+  ExpectChildPasses([&](std::string* out) { return RunChild(child, out); });
+}
+
 TEST_F(DesktopTest, AMessageBoxStandsInFrontOfItsAlwaysOnTopWindow) {
-  ExpectChildPasses([&](std::string* out) {
-    return RunChild("DesktopChild.ABoxStandsInFrontOfItsAlwaysOnTopWindow", out);
-  });
+  ExpectPasses("DesktopChild.ABoxStandsInFrontOfItsAlwaysOnTopWindow");
 }
 
 TEST_F(DesktopTest, AModalWindowStaysInFrontOfTheWindowItWasOpenedFrom) {
-  ExpectChildPasses([&](std::string* out) {
-    return RunChild("DesktopProgramChild.AModalWindowStaysInFrontOfTheWindowItWasOpenedFrom", out);
-  });
+  ExpectPasses("DesktopProgramChild.AModalWindowStaysInFrontOfTheWindowItWasOpenedFrom");
 }
 
 TEST_F(DesktopTest, AWindowWithoutCaptionHasItsBorderAndNoTitleBar) {
-  ExpectChildPasses([&](std::string* out) {
-    return RunChild("DesktopProgramChild.AWindowWithoutCaptionHasItsBorderAndNoTitleBar", out);
-  });
+  ExpectPasses("DesktopProgramChild.AWindowWithoutCaptionHasItsBorderAndNoTitleBar");
 }
 
 // The child skips (and says why) where the window manager offers no resize; so does this case then. Under CI the
@@ -1578,17 +1578,15 @@ TEST_F(DesktopTest, AChooserGrownByItsFrameKeepsItsButtonsInView) {
 }
 
 TEST_F(DesktopTest, AListNobodyClickedActsOnNoRow) {
-  ExpectChildPasses([&](std::string* out) { return RunChild("DesktopProgramChild.AListNobodyClickedActsOnNoRow", out); });
+  ExpectPasses("DesktopProgramChild.AListNobodyClickedActsOnNoRow");
 }
 
 TEST_F(DesktopTest, AClerksDayByKeyboard) {
-  ExpectChildPasses([&](std::string* out) { return RunChild("DesktopProgramChild.AClerksDayByKeyboard", out); });
+  ExpectPasses("DesktopProgramChild.AClerksDayByKeyboard");
 }
 
 TEST_F(DesktopTest, TheArrearsWindowShowsItsHeading) {
-  ExpectChildPasses([&](std::string* out) {
-    return RunChild("DesktopArrearsChild.TheArrearsHeadingIsOnTheScreen", out);
-  });
+  ExpectPasses("DesktopArrearsChild.TheArrearsHeadingIsOnTheScreen");
 }
 
 // A desktop as small as the clerks' own.
@@ -1598,27 +1596,19 @@ class DesktopTest1366 : public DesktopTest {
 };
 
 TEST_F(DesktopTest1366, AListScrolledToItsEndShowsItsLastRowAndItsScrollBarsDownArrow) {
-  ExpectChildPasses([&](std::string* out) {
-    return RunChild("DesktopProgramChild.AListScrolledToItsEndShowsItsLastRowAndItsScrollBarsDownArrow", out);
-  });
+  ExpectPasses("DesktopProgramChild.AListScrolledToItsEndShowsItsLastRowAndItsScrollBarsDownArrow");
 }
 
 TEST_F(DesktopTest1366, AnEnterWhosePressWentToAnotherProgramAsksNothingInTheTeller) {
-  ExpectChildPasses([&](std::string* out) {
-    return RunChild("DesktopProgramChild.AnEnterWhosePressWentToAnotherProgramAsksNothingInTheTeller", out);
-  });
+  ExpectPasses("DesktopProgramChild.AnEnterWhosePressWentToAnotherProgramAsksNothingInTheTeller");
 }
 
 TEST_F(DesktopTest1366, TheMainWindowsCloseBoxUnderThePaymentWindowClosesNothing) {
-  ExpectChildPasses([&](std::string* out) {
-    return RunChild("DesktopProgramChild.TheMainWindowsCloseBoxUnderThePaymentWindowClosesNothing", out);
-  });
+  ExpectPasses("DesktopProgramChild.TheMainWindowsCloseBoxUnderThePaymentWindowClosesNothing");
 }
 
 TEST_F(DesktopTest1366, EveryKeyInThePaymentWindowsMenuBarIsTheBars) {
-  ExpectChildPasses([&](std::string* out) {
-    return RunChild("DesktopProgramChild.EveryKeyInThePaymentWindowsMenuBarIsTheBars", out);
-  });
+  ExpectPasses("DesktopProgramChild.EveryKeyInThePaymentWindowsMenuBarIsTheBars");
 }
 
 }  // namespace
