@@ -123,7 +123,7 @@ bool CloseRefusedUnderModalForm(QWidget* w) {
 
 // The keyboard is in a menu bar (F10 or a lone Alt put it there): on the platform the bar holds it in a loop of its
 // own, and every key is the bar's, also one it has no use for and hands on to its window.
-bool MenuBarHasKeys() { return qobject_cast<QMenuBar*>(QApplication::focusWidget()) != nullptr; }
+bool MenuBarHasKeys() { return WinMenuBarHasKeyboard(0); }
 
 // What each form's message loop does with a key before the window gets it: accelerators, Esc as the cancel
 // command, Tab in a multi-line edit or a date field as focus movement, Enter on a push button as its click. And an
@@ -141,6 +141,9 @@ class MessagePump : public QObject {
       return true;
     }
     if (e->type() != QEvent::KeyPress || !o->isWidgetType()) return false;
+    auto* k = static_cast<QKeyEvent*>(e);
+    // The repeat of a key held down since before this window came up (or pressed at another program) is no key here.
+    if (WinKeyPressIsStray(o, k)) return true;
     if (QApplication::activePopupWidget() || MenuBarHasKeys()) return false;
     auto* w = static_cast<QWidget*>(o);
     // A key pressed in a window that is no form (a message box, a file or printer dialog) is that window's alone.
@@ -150,7 +153,6 @@ class MessagePump : public QObject {
     if (!h) return false;
     Hwnd form = FrmGetFormOf(h);
     if (!WinIsForm(form)) return false;
-    auto* k = static_cast<QKeyEvent*>(e);
     const int vk = WinVirtualKey(k->key());
     const Qt::KeyboardModifiers mods = k->modifiers();
     const bool shift = (mods & Qt::ShiftModifier) || k->key() == Qt::Key_Backtab;

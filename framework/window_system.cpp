@@ -289,73 +289,222 @@ std::vector<std::pair<QPointer<QWidget>, QPointer<QWidget>>>& FocusAwaitingActiv
 // its press) and is down there until its release arrives, wherever that goes; when the program loses the keyboard,
 // every key is up (their releases go to the program that has it). A release is the control's where its key went
 // down, to hear once; a key that is up went down nowhere, and its next release is no control's. The same event passed
-// on to the parent widget of the one it last reached keeps what was decided where it first arrived, and the repeats
-// of a key held down do not move it. Keys are told apart by the keyboard's own key code (by the Qt key where there
-// is none).
+// on to the parent widget of the one it last reached keeps what was decided where it first arrived. Keys are told
+// apart by the keyboard's own key code (by the Qt key where there is none).
+//
+// A key held down is one press, whatever Qt's repeat flag says. The desktop repeats a held key as a release and a
+// press at one and the same moment of its clock; Qt marks the pair as a repeat only when the press is already in its
+// queue as it handles the release, and it keeps its mark for the next press of a key let go at another program.
+// So, for the events of the desktop (those that carry its time): a press of a key that is down is a repeat; a press of
+// a key that is up is a press; a press at the moment of the key's last release is a repeat (of a key that went down
+// nowhere when that release was heard). A release Qt leaves unmarked, of a key down in a control, is held back a
+// moment: a press of its key at its moment makes it a repeat (the key stays down); anything else that comes (another
+// key, a mouse button, the program losing the keyboard) or the moment passing without its press lets it go on, as
+// the release it is. The repeats of a key go only to the window the key went down in (a top-level window, or an MDI
+// child): a window that came up while the key was held, or a key that went down nowhere, gets none of them.
+// Events made by the program itself (no desktop time: tests, a key sent on) keep Qt's flag.
 struct KeyDown {
-  QPointer<QWidget> where;   // where it went down
-  QPointer<QWidget> last;    // the widget its press last reached (passed on upwards from `where`)
+  QPointer<QWidget> where;    // where it went down; null when it went down nowhere
+  QPointer<QWidget> last;     // the widget its press last reached (passed on upwards from `where`)
+  QPointer<QWidget> window;   // the window it went down in (KeysWindowOf(where))
+  const QEvent* event = nullptr;   // the event of its press that last reached `last` (asked twice, noted once)
 };
 std::map<long long, KeyDown>& KeysDown() {
   static std::map<long long, KeyDown> k;
   return k;
 }
 // The release on its way through the widgets: its key, the control it is for (0 once heard, or when its key went
-// down nowhere), the widget it last reached and the desktop's time of it.
+// down nowhere), the widget it last reached and the event itself.
 struct KeyUp {
   long long key = 0;
   Hwnd heardBy = 0;
   QPointer<QWidget> last;
-  quint64 time = 0;
+  const QEvent* event = nullptr;
 };
 KeyUp& ReleaseUnderWay() {
   static KeyUp r;
   return r;
 }
+// The last release of the desktop, marked or not: its key and its moment.
+struct ReleaseSeen {
+  long long key = 0;
+  quint64 time = 0;
+};
+ReleaseSeen& LastRelease() {
+  static ReleaseSeen r;
+  return r;
+}
+// The press of the desktop whose events are on their way (ShortcutOverride, then the press at the window and at each
+// widget): what was decided at its first event holds for all of them.
+struct PressSeen {
+  long long key = 0;
+  quint64 time = 0;
+  bool repeat = false;
+};
+PressSeen& LastPress() {
+  static PressSeen p;
+  return p;
+}
+// A release held back: the widget it was on its way to, a copy of it, and which hold it is.
+struct HeldRelease {
+  bool held = false;
+  long long key = 0;
+  quint64 time = 0;
+  QPointer<QWidget> to;
+  std::unique_ptr<QKeyEvent> copy;
+  unsigned ordinal = 0;
+  const QEvent* sending = nullptr;   // the copy while it is sent on
+};
+HeldRelease& Held() {
+  static HeldRelease h;
+  return h;
+}
+// How long a release waits for the press of its repeat. Below the X11 platform's ~100 ms before it says the program
+// lost the keyboard, so a release let go just before that is heard first.
+constexpr int kReleaseHoldMs = 60;
+
 long long KeyIdOf(const QKeyEvent* k) {
   return k->nativeScanCode() ? (1LL << 40) | k->nativeScanCode() : static_cast<long long>(k->key());
+}
+// The window whose keys a widget takes: the MDI child it lies in, else its top-level window.
+QWidget* KeysWindowOf(QWidget* w) {
+  for (QWidget* p = w; p; p = p->parentWidget())
+    if (p->isWindow() || qobject_cast<QMdiSubWindow*>(p)) return p;
+  return nullptr;
 }
 // The event passed on from the widget it last reached to that widget's parent (Qt hands a key event up so while no
 // widget takes it).
 bool PassedOnUpwards(const QPointer<QWidget>& last, const QWidget* to) {
   return last && last->parentWidget() == to;
 }
-// Notes a key's press (from its ShortcutOverride or its press) and its release, at every widget they reach.
-void NoteKeyEvent(QObject* receiver, QEvent* e) {
-  const QEvent::Type type = e->type();
-  if (type != QEvent::ShortcutOverride && type != QEvent::KeyPress && type != QEvent::KeyRelease) return;
-  if (!receiver->isWidgetType()) return;   // the window, before it hands the event to its widget
-  auto* k = static_cast<QKeyEvent*>(e);
-  if (k->isAutoRepeat()) return;   // a key held down went down where it first did, wherever its repeats go
-  auto* to = static_cast<QWidget*>(receiver);
+bool IsKeyEvent(const QEvent* e) {
+  const QEvent::Type t = e->type();
+  return t == QEvent::ShortcutOverride || t == QEvent::KeyPress || t == QEvent::KeyRelease;
+}
+
+// The release held back goes on as the release it is (nothing when none is held). False when the widget it was for
+// is gone (the key is up all the same).
+void LetHeldReleaseGo() {
+  HeldRelease& h = Held();
+  if (!h.held) return;
+  h.held = false;
+  std::unique_ptr<QKeyEvent> copy = std::move(h.copy);
+  QPointer<QWidget> to = h.to;
+  if (!to || !copy) {
+    KeysDown().erase(h.key);
+    return;
+  }
+  h.sending = copy.get();
+  QApplication::sendEvent(to, copy.get());
+  if (Held().sending == copy.get()) Held().sending = nullptr;
+}
+void HoldRelease(QWidget* to, QKeyEvent* k) {
+  HeldRelease& h = Held();
+  h.held = true;
+  h.key = KeyIdOf(k);
+  h.time = k->timestamp();
+  h.to = to;
+  h.copy = std::make_unique<QKeyEvent>(QEvent::KeyRelease, k->key(), k->modifiers(), k->nativeScanCode(),
+                                       k->nativeVirtualKey(), k->nativeModifiers(), k->text(), false,
+                                       static_cast<quint16>(k->count()));
+  h.copy->setTimestamp(k->timestamp());
+  const unsigned ordinal = ++h.ordinal;
+  QTimer::singleShot(kReleaseHoldMs, qApp, [ordinal] {
+    if (!Held().held || Held().ordinal != ordinal) return;
+    // A press that came meanwhile is in the queue: let it be seen first.
+    QCoreApplication::processEvents();
+    if (Held().held && Held().ordinal == ordinal) LetHeldReleaseGo();
+  });
+}
+
+// Decides a press of the desktop at the first of its events; its other events find the decision made.
+const PressSeen& DecidePress(const QKeyEvent* k) {
+  PressSeen& p = LastPress();
   const long long key = KeyIdOf(k);
+  if (p.key == key && p.time == k->timestamp()) return p;
+  const bool down = KeysDown().count(key) > 0;
+  const bool pairsWithRelease = LastRelease().key == key && LastRelease().time == k->timestamp();
+  p = {key, k->timestamp(), down || pairsWithRelease};
+  if (p.repeat && !down) KeysDown()[key] = {};   // a repeat of a release already heard: down nowhere
+  return p;
+}
+bool IsRepeat(const QKeyEvent* k) {
+  if (!k->timestamp()) return k->isAutoRepeat();
+  const PressSeen& p = LastPress();
+  const long long key = KeyIdOf(k);
+  if (p.key == key && p.time == k->timestamp()) return p.repeat;
+  return KeysDown().count(key) > 0 || (LastRelease().key == key && LastRelease().time == k->timestamp());
+}
+
+// Notes a key's press (its ShortcutOverride and its press) and its release, at every stage they reach. True when the
+// event is to go no further: a release held back, the repeat of a key that went down in another window (or nowhere).
+bool NoteKeyEvent(QObject* receiver, QEvent* e) {
+  if (!IsKeyEvent(e)) return false;
+  auto* k = static_cast<QKeyEvent*>(e);
+  const QEvent::Type type = e->type();
+  const long long key = KeyIdOf(k);
+  const quint64 time = k->timestamp();
+  HeldRelease& held = Held();
+  // A release held back: its repeat's press keeps the key down; anything else lets it go first.
+  if (held.held && e != held.sending) {
+    if (type != QEvent::KeyRelease && held.key == key && held.time == time) {
+      held.held = false;
+      held.copy.reset();
+    } else {
+      QPointer<QObject> guard(receiver);
+      LetHeldReleaseGo();
+      if (!guard) return true;   // its window went with the release
+    }
+  }
   KeyUp& up = ReleaseUnderWay();
+  if (type == QEvent::KeyRelease) {
+    if (time && e != held.sending) LastRelease() = {key, time};
+  } else if (time) {
+    DecidePress(k);
+  }
+  if (!receiver->isWidgetType()) {   // the window, before it hands the event to its widget: a new event
+    if (type == QEvent::KeyRelease) up.event = nullptr;
+    return false;
+  }
+  auto* to = static_cast<QWidget*>(receiver);
   if (type != QEvent::KeyRelease) {
-    // A key held down repeats as a release and a press at one and the same moment of the desktop's clock; a pair
-    // whose press came too late for Qt to tell it is a repeat all the same, and no key went down (a hand lets a key
-    // go and presses it again in no less than a moment).
-    if (k->timestamp() && up.key == key && up.time == k->timestamp()) return;
+    if (IsRepeat(k)) {
+      // A key held down went down where it first did, wherever its repeats go; they are only its window's.
+      const auto it = KeysDown().find(key);
+      const bool stray = it == KeysDown().end() ? time != 0 : !it->second.where || it->second.window != KeysWindowOf(to);
+      if (stray && type == QEvent::ShortcutOverride) k->accept();   // no shortcut either
+      return stray;
+    }
     auto it = KeysDown().find(key);
+    if (it != KeysDown().end() && it->second.event == e && it->second.last == to) return false;
     if (it != KeysDown().end() && PassedOnUpwards(it->second.last, to)) {
       it->second.last = to;
-      return;
+      it->second.event = e;
+      return false;
     }
-    KeysDown()[key] = {to, to};
-    return;
+    KeysDown()[key] = {to, to, KeysWindowOf(to), e};
+    return false;
   }
-  if (up.key == key && PassedOnUpwards(up.last, to)) {
+  if (up.event == e && up.key == key && PassedOnUpwards(up.last, to)) {
     up.last = to;
-    return;
+    return false;
   }
+  if (k->isAutoRepeat()) return false;   // Qt saw its press: the key stays down
   const auto it = KeysDown().find(key);
-  up = {key, it != KeysDown().end() && it->second.where ? WinHandleOfWidget(it->second.where) : 0, to,
-        k->timestamp()};
+  if (time && e != held.sending && it != KeysDown().end() && it->second.where) {
+    HoldRelease(to, k);
+    return true;
+  }
+  up = {key, it != KeysDown().end() && it->second.where ? WinHandleOfWidget(it->second.where) : 0, to, e};
   if (it != KeysDown().end()) KeysDown().erase(it);
+  return false;
 }
 // The program lost the keyboard: the keys down now come up at another program.
 void ForgetKeysDown() {
+  LetHeldReleaseGo();
   KeysDown().clear();
   ReleaseUnderWay() = {};
+  LastPress() = {};
 }
 
 // Every key event of the application, before any window sees it. A press comes first as a ShortcutOverride to the
@@ -364,9 +513,21 @@ void ForgetKeysDown() {
 class KeyWitness : public QObject {
  public:
   bool eventFilter(QObject* o, QEvent* e) override {
-    if (e->type() == QEvent::ApplicationDeactivate) ForgetKeysDown();
-    NoteKeyEvent(o, e);
-    return false;
+    switch (e->type()) {
+      case QEvent::ApplicationDeactivate:
+        ForgetKeysDown();
+        return false;
+      case QEvent::MouseButtonPress:
+      case QEvent::MouseButtonRelease:
+      case QEvent::MouseButtonDblClick: {
+        if (!Held().held) return false;
+        QPointer<QObject> guard(o);
+        LetHeldReleaseGo();
+        return !guard;
+      }
+      default:
+        return NoteKeyEvent(o, e);
+    }
   }
 };
 
@@ -622,7 +783,7 @@ bool EventFilter::controlEvent(Hwnd h, QWidget* control, QWidget* w, QEvent* e) 
       if (!press && k->isAutoRepeat()) return false;
       // A control hears of a key's release only when the key went down in it, once.
       if (!press && !WinHearsKeyRelease(h, k)) return false;
-      LParam lp = press ? (1 | (k->isAutoRepeat() ? (LParam(1) << 30) : 0)) : LParam(0xC0000001u);
+      LParam lp = press ? (1 | (IsRepeat(k) ? (LParam(1) << 30) : 0)) : LParam(0xC0000001u);
       bool passed = DispatchFromQt(h, press ? WM_KEYDOWN : WM_KEYUP, static_cast<WParam>(vk), lp);
       if (!IsWindow(h)) return true;
       return !passed;
@@ -664,8 +825,53 @@ Hwnd FocusTarget(QWidget* w) {
   WinInfo* i = WinInfoOf(h);
   return i && i->proc ? h : 0;
 }
+// ----- a menu bar with the keyboard --------------------------------------------------------------------------
+// The bar has the keyboard while it has the focus with a menu highlighted (F10 or a lone Alt put it there; Escape, a
+// click elsewhere or a chosen item take it out).
+bool BarHasKeyboard(const QMenuBar* bar) {
+  return bar && QApplication::focusWidget() == bar && bar->activeAction() != nullptr;
+}
+// The control the keys came from when a bar took them, per bar.
+std::vector<std::pair<QPointer<QMenuBar>, QPointer<QWidget>>>& KeysCameFrom() {
+  static std::vector<std::pair<QPointer<QMenuBar>, QPointer<QWidget>>> v;
+  return v;
+}
+QPointer<QWidget> TakeKeysCameFrom(QMenuBar* bar) {
+  QPointer<QWidget> from;
+  auto& v = KeysCameFrom();
+  for (auto& [b, w] : v)
+    if (b == bar) from = w;
+  v.erase(std::remove_if(v.begin(), v.end(), [bar](const auto& p) { return !p.first || p.first == bar; }), v.end());
+  return from;
+}
+// A bar that holds the focus of its window without the keyboard (the program lost the keys while the bar had them,
+// and the bar left its keyboard mode): the focus goes back to the control the keys came from, as on Escape (none
+// when that control is gone, greyed or hidden).
+void GiveKeysBackFromBar(QMenuBar* bar) {
+  if (!bar || QApplication::activePopupWidget()) return;
+  QWidget* window = bar->window();
+  if (window->focusWidget() != bar || BarHasKeyboard(bar)) return;
+  QPointer<QWidget> from = TakeKeysCameFrom(bar);
+  if (from && from->window() == window && from->isEnabled() && from->isVisible())
+    from->setFocus(Qt::OtherFocusReason);
+  else
+    bar->clearFocus();
+}
+void NoteMenuBarFocus(QWidget* old, QWidget* now) {
+  if (auto* bar = qobject_cast<QMenuBar*>(now)) {
+    TakeKeysCameFrom(bar);
+    if (old && old != bar && old->window() == bar->window()) KeysCameFrom().emplace_back(bar, old);
+  }
+  if (auto* bar = qobject_cast<QMenuBar*>(old); bar && !now) {
+    // The focus left the bar for no other widget: its window (or the program) lost the keys.
+    QPointer<QMenuBar> guard(bar);
+    QMetaObject::invokeMethod(bar, [guard] { GiveKeysBackFromBar(guard); }, Qt::QueuedConnection);
+  }
+}
+
 // Focus messages come after Qt handled the change (an edit has placed its cursor and selection by then).
 void OnFocusChanged(QWidget* old, QWidget* now) {
+  NoteMenuBarFocus(old, now);
   Hwnd ho = FocusTarget(old), hn = FocusTarget(now);
   if (ho == hn) return;
   if (ho) WinSendMessage(ho, WM_KILLFOCUS, static_cast<WParam>(hn), 0);
@@ -1172,6 +1378,13 @@ Hwnd WinFormOfWindow(QWidget* window) {
   const Hwnd h = PropertyHandle(window);
   const FormWin* f = h ? FormOf(h) : nullptr;
   return f && f->outer == window && (f->kind == WIN_TOPLEVEL_FORM || f->kind == WIN_MDI_FRAME) ? h : 0;
+}
+
+bool WinKeyPressIsRepeat(const QKeyEvent* press) { return press && IsRepeat(press); }
+
+bool WinKeyPressIsStray(QObject* receiver, QKeyEvent* press) {
+  if (!receiver || !press || press->type() == QEvent::KeyRelease || !IsKeyEvent(press)) return false;
+  return NoteKeyEvent(receiver, press);
 }
 
 bool WinHearsKeyRelease(Hwnd h, const QKeyEvent* release) {
@@ -1690,7 +1903,9 @@ bool WinEnterMenuBar(Hwnd form) {
   QMenuBar* bar = f->menuBar;
   bool any = false;
   for (QAction* a : bar->actions()) any = any || (a->isVisible() && !a->isSeparator());
-  if (!any || bar->hasFocus()) return any;
+  if (!any || BarHasKeyboard(bar)) return any;
+  // A bar left with the focus but not the keyboard gives the keys back first, so that Escape returns them there.
+  if (bar->window()->focusWidget() == bar) GiveKeysBackFromBar(bar);
   // As a lone Alt puts the bar there: Alt goes down at the bar's window (the bar watches its window for it) and
   // comes up again with no other key between. Once the key that asked for it is done with: the bar then watches
   // every event of the application.
@@ -1698,7 +1913,7 @@ bool WinEnterMenuBar(Hwnd form) {
   QMetaObject::invokeMethod(
       bar,
       [guard] {
-        if (!guard || guard->hasFocus() || !guard->isVisible() || !guard->window()->isEnabled()) return;
+        if (!guard || BarHasKeyboard(guard) || !guard->isVisible() || !guard->window()->isEnabled()) return;
         // (The event of a modifier key holds the modifiers from before it: Alt down reads as Alt held.)
         QKeyEvent down(QEvent::ShortcutOverride, Qt::Key_Alt, Qt::NoModifier);
         QApplication::sendEvent(guard->parentWidget() ? guard->parentWidget() : guard.data(), &down);
@@ -1707,6 +1922,14 @@ bool WinEnterMenuBar(Hwnd form) {
       },
       Qt::QueuedConnection);
   return true;
+}
+
+bool WinMenuBarHasKeyboard(Hwnd form) {
+  auto* bar = qobject_cast<QMenuBar*>(QApplication::focusWidget());
+  if (!BarHasKeyboard(bar)) return false;
+  if (!form) return true;
+  QWidget* w = WinWidget(form);
+  return w && bar->window() == w->window();
 }
 
 void WinDrawMenuBar(Hwnd form) {

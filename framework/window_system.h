@@ -33,6 +33,7 @@
 
 class QWidget;
 class QKeyEvent;
+class QObject;
 class QMdiArea;
 class QColor;
 
@@ -111,10 +112,23 @@ Hwnd WinHandleOfWidget(QWidget* w);
 // form: a message box, a file, printer, font or colour dialog, a menu.
 Hwnd WinFormOfWindow(QWidget* window);
 // Keys: the window system notes, from an application filter of its own, where each key went down (the widget its
-// first event, ShortcutOverride then KeyPress, reached) until it comes up again, wherever its release goes; when the
-// program loses the keyboard every key is up. A control gets WM_KEYUP for a key's release only when the key went down
-// in it, once: WinHearsKeyRelease is true for that control and that release the first time it is asked, then false.
+// first event, ShortcutOverride then KeyPress, reached) until it comes up again, wherever its release goes. The
+// program loses the keyboard when Qt says the application was deactivated (the X11 platform says so only after about
+// 100 ms without the keys coming back): then every key is up. A control gets WM_KEYUP for a key's release only when
+// the key went down in it, once: WinHearsKeyRelease is true for that control and that release the first time it is
+// asked, then false.
+// A key held down is one press, whatever Qt's repeat flag says: for the events of the desktop (those with a time), a
+// press of a key that is down is a repeat, a press of a key that is up is a press, and a release followed by a press of
+// the same key at the same moment is a repeat, also when that press comes after the release was handled (such a
+// release waits a moment for it, so the control hears only the release that ends the hold). Events with no time
+// (made by the program or a test) keep Qt's flag. The repeats of a key reach only the window it went down in (a
+// top-level window or an MDI child): none reaches a window that came up while the key was held.
 bool WinHearsKeyRelease(Hwnd h, const QKeyEvent* release);
+// A press (or its ShortcutOverride) that is the repeat of a key held down: bit 30 of WM_KEYDOWN.
+bool WinKeyPressIsRepeat(const QKeyEvent* press);
+// A press (or its ShortcutOverride) to `receiver` that is to go nowhere: the repeat of a key that went down in another
+// window, or at another program. A filter that acts on presses before the windows asks this first.
+bool WinKeyPressIsStray(QObject* receiver, QKeyEvent* press);
 // Turns the Qt events of a window into messages (see the top of this header). WinCreateWindow does it for every
 // window it makes; FrmInitControl does it for the controls it sets up. A scroll area's viewport and a widget's
 // focus proxy report as the window itself.
@@ -232,8 +246,13 @@ HMenu WinGetMenu(Hwnd form);
 HMenu WinGetSubMenu(HMenu menu, int position);
 void WinDrawMenuBar(Hwnd form);               // shows changes made to the form's menu
 // The keyboard in a form's menu bar: F10 (and a lone Alt in the bar itself) highlights its first menu; the arrows
-// move between menus and items, Enter chooses, Escape leaves. False when the form shows no bar with a menu.
+// move between menus and items, Enter chooses, Escape leaves. False when the form shows no bar with a menu. When the
+// program loses the keyboard while a bar has it, the bar leaves it as Escape does: the keys go back to the control
+// they came from, and F10 and a lone Alt work again on return.
 bool WinEnterMenuBar(Hwnd form);
+// True while a menu bar has the keyboard (the focus, with a menu highlighted): the bar of `form` (or of the form's
+// window), or any bar when `form` is 0. A bar that has the focus but no highlighted menu has not.
+bool WinMenuBarHasKeyboard(Hwnd form);
 // Old state (MF_CHECKED / MF_GRAYED), -1 when there is no such item. Searched in sub-menus too.
 int WinCheckMenuItem(HMenu menu, unsigned idOrPosition, unsigned flags);
 int WinEnableMenuItem(HMenu menu, unsigned idOrPosition, unsigned flags);

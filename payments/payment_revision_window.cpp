@@ -34,6 +34,7 @@ int gFormRevisiCloseButtonId = 1000, gFormRevisiUpdateButtonId = 1001, gFormRevi
     gFormRevisiHeaderId = 1007, gFormRevisiTitleId = 1008;
 
 const char* const kFormRevisiRowGone = "Transaksi tidak ditemukan, tidak ada data yang disimpan..";
+const char* const kFormRevisiNoAmount = "Gagal menyimpan, kolom Jumlah Revisi belum terisi..";
 
 namespace {
 
@@ -212,7 +213,13 @@ int FORMREVISI_OnPaymentRow(void*, int columnCount, char** values, char**) {
 LResult FORMREVISI_SaveRevision(Hwnd) {
   const int row = LvGetSelectionMark(gFormRevisiList);
   if (row < 0 || row >= LvGetItemCount(gFormRevisiList)) return 0;   // no row chosen: nothing to revise
-  const long long typed = RoundHalfEven(Val(CtlGetText(gFormRevisiAmountEdit)));   // empty: 0, never empty
+  // An edit left empty (or holding blanks only) names no amount: nothing is read or written. A typed 0 is an amount.
+  const std::string text = CtlGetText(gFormRevisiAmountEdit);
+  if (text.find_first_not_of(" \t\r\n") == std::string::npos) {
+    MsgBox(kFormRevisiNoAmount, "Info", MB_OK | MB_ICONINFORMATION);
+    return 0;
+  }
+  const long long typed = RoundHalfEven(Val(text));
   const long long size = typed < 0 ? -typed : typed;
   const long long amount = StoredNegative(row) ? -size : size;   // the sign of the row never flips
   const std::string id = FinListKey(gFormRevisiList, row, kColId);

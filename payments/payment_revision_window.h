@@ -72,18 +72,21 @@ void FORMREVISI_CreateControls(Hwnd form);
 LResult FORMREVISI_LoadPayments(Hwnd form);
 // Row callback of the load: one list row of Id, Tgl, AcctId, Uraian, Masuk, Petugas (NULL as empty).
 int FORMREVISI_OnPaymentRow(void* user, int columnCount, char** values, char** names);
-// "Update": writes the edit's amount (whole rupiah; an empty edit writes 0) to the selected row in one transaction,
+// "Update": writes the edit's amount (whole rupiah; a typed 0 writes 0) to the selected row in one transaction,
 // with the row's own sign: a discount row ('Disc', or any row stored below 0) is shown and typed as a positive amount
 // and stored negative, every other row stays positive;
 // on success the row's Masuk cell shows the amount written and "Revisi transaksi berhasil disimpan.." (caption
-// "Revisi..") shows. Without a selected row nothing is written and nothing is reported. A revision that leaves the
-// receipt (the rows of its stamp and student) breaking its rules (FORMREVISI_ReceiptRefusal), or that raises a fee
-// row so that the student pays more than the fee bills (FORMREVISI_OverBillText), is undone and its refusal shown
-// (caption "Info"); one whose read of the receipt's or the fee's sums fails is undone with its "SQL error: " box.
+// "Revisi..") shows. Without a selected row nothing is written and nothing is reported. An edit left empty or holding
+// blanks only is no amount: kFormRevisiNoAmount is shown (caption "Info") before anything is read or written, and the
+// row keeps its amount. A revision that leaves the receipt (the rows of its stamp and student) breaking its rules
+// (FORMREVISI_ReceiptRefusal), or that raises a fee row so that the student pays more than the fee bills
+// (FORMREVISI_OverBillText), is undone and its refusal shown (caption "Info"); one whose read of the receipt's or the
+// fee's sums fails is undone with its "SQL error: " box.
 // A row the file no longer holds (another desk deleted it since the list was read) changes nothing: it leaves the
 // list and kFormRevisiRowGone is shown (caption "Info"). Every box shows once the transaction has ended. Returns 0.
 LResult FORMREVISI_SaveRevision(Hwnd form);
 extern const char* const kFormRevisiRowGone;   // "Transaksi tidak ditemukan, tidak ada data yang disimpan.."
+extern const char* const kFormRevisiNoAmount;  // "Gagal menyimpan, kolom Jumlah Revisi belum terisi.."
 
 // "Selesai": closes the window with result 0. Returns 0.
 LResult FORMREVISI_OnClose(Hwnd form);

@@ -1,6 +1,7 @@
 // The form runtime: modal and modeless showing, owners, closing, Esc and Tab in the loop, resize rules, the control
 // subclass behaviour and the clean-up on destruction.
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QFileDialog>
 #include <QMenu>
 #include <QMenuBar>
@@ -14,6 +15,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
+#include <QtTest/qtestspontaneevent.h>
 #include <functional>
 #include <map>
 #include <vector>
@@ -115,6 +117,17 @@ const std::function<void(Hwnd)> kClosers[] = {
     [](Hwnd form) { WinWidget(form)->close(); },
     [](Hwnd form) { WinSendMessage(form, WM_SYSCOMMAND, SC_CLOSE, 0); },
 };
+
+// Waits, the events going on, until `done` holds; false when it still does not after `ms`.
+bool WaitUntil(const std::function<bool()>& done, int ms = 2000) {
+  QElapsedTimer t;
+  t.start();
+  while (!done()) {
+    if (t.elapsed() > ms) return false;
+    QTest::qWait(5);
+  }
+  return true;
+}
 
 int Count(const std::vector<Msg>& log, Hwnd h, unsigned msg) {
   int n = 0;
@@ -699,7 +712,9 @@ TEST_F(FormRuntime, AKeysReleaseReachesOnlyTheControlItWentDownIn) {
   at(QEvent::KeyRelease, 5100, false);
   EXPECT_EQ(ups(first), heardBefore);
   at(QEvent::KeyPress, 6000, false);
-  at(QEvent::KeyRelease, 6100, false);
+  at(QEvent::KeyRelease, 6100, false);   // unmarked: it waits a moment for a press of its own moment, then is heard
+  EXPECT_TRUE(WaitUntil([&] { return ups(first) == heardBefore + 1; }));
+  ProcessEvents();
   EXPECT_EQ(ups(first), heardBefore + 1);
 
   // The release of Enter in the first asks a question; Enter answers the box on its press, and its release comes to
@@ -820,6 +835,158 @@ TEST_F(FormRuntime, TheKeyboardComesBackToTheControlItWasTakenFromAfterAModalFor
 // F10, or Alt pressed and let go alone, puts the keyboard into the window's menu bar with its first menu
 // highlighted; the arrows move between the menus and open one, Enter chooses an item, Escape leaves the menu and then
 // the bar, giving the keys back to the control that had them.
+// A key held down is one press, whatever Qt's repeat flag says, for events as the desktop sends them (each with the
+// desktop's time): a held key repeats as a release and a press of one moment, the press at times handed over only
+// after the release was handled and neither marked; the control hears one release, the one that ends the hold, and
+// WM_KEYDOWN marks every press after the first as a repeat (bit 30). A press Qt marks as a repeat while the key is up
+// (let go at another program) is a press, and its release is heard. A box that comes up while the key is held is
+// not answered by its repeats, and is by the next press.
+TEST_F(FormRuntime, AHeldKeyIsOnePress) {
+  Hwnd field = 0;
+  gCreateControls = [&](Hwnd form) {
+    if (form == gTopWin) field = AddControl(form, new QLineEdit, 71, {5, 5, 150, 20});
+  };
+  FrmShowForm(gTop, 0, 0, 0);
+  Activate(gTopWin);
+  WinSetFocus(field);
+  QWidget* to = WinWidget(field);
+  // As the X11 platform hands them on: the desktop's time and key code, a press first as its ShortcutOverride.
+  auto send = [](QWidget* w, QEvent::Type type, quint64 time, bool marked) {
+    if (type == QEvent::KeyPress) {
+      QKeyEvent o(QEvent::ShortcutOverride, Qt::Key_Return, Qt::NoModifier, 36, 0xff0d, 0, "\r", marked);
+      o.setTimestamp(time);
+      QSpontaneKeyEvent::setSpontaneous(&o);
+      qApp->notify(w, &o);
+    }
+    QKeyEvent k(type, Qt::Key_Return, Qt::NoModifier, 36, 0xff0d, 0, "\r", marked);
+    k.setTimestamp(time);
+    QSpontaneKeyEvent::setSpontaneous(&k);
+    qApp->notify(w, &k);
+  };
+  auto ups = [&] { return Count(gCtlLog, field, WM_KEYUP); };
+  auto downs = [&] {
+    std::vector<bool> repeats;
+    for (const Msg& m : gCtlLog)
+      if (m.h == field && m.msg == WM_KEYDOWN) repeats.push_back((m.lp >> 30) & 1);
+    return repeats;
+  };
+  struct Round {
+    const char* name;
+    bool pressLate;   // each repeat's press handed over only after its release was handled
+    bool marked;      // Qt marks the repeats
+  } rounds[] = {{"unmarked, press with its release", false, false},
+                {"unmarked, press after its release was handled", true, false},
+                {"marked", false, true}};
+  quint64 t = 10000;
+  for (const Round& r : rounds) {
+    SCOPED_TRACE(r.name);
+    gCtlLog.clear();
+    send(to, QEvent::KeyPress, t, false);
+    for (int i = 1; i <= 6; ++i) {
+      send(to, QEvent::KeyRelease, t + 33 * i, r.marked);
+      if (r.pressLate) QTest::qWait(15);
+      send(to, QEvent::KeyPress, t + 33 * i, r.marked);
+    }
+    QTest::qWait(150);   // well past the moment a release waits for its press
+    EXPECT_EQ(ups(), 0) << "a release heard while the key was held";
+    send(to, QEvent::KeyRelease, t + 1000, false);
+    EXPECT_TRUE(WaitUntil([&] { return ups() == 1; }));
+    QTest::qWait(100);
+    EXPECT_EQ(ups(), 1);
+    EXPECT_EQ(downs(), (std::vector<bool>{false, true, true, true, true, true, true}));
+    t += 2000;
+  }
+  // Let go at another program: Qt's mark stays on the next press, which is a press all the same; its release is
+  // heard, and so is the next plain press's.
+  gCtlLog.clear();
+  send(to, QEvent::KeyPress, t, true);
+  send(to, QEvent::KeyRelease, t + 90, false);
+  EXPECT_TRUE(WaitUntil([&] { return ups() == 1; }));
+  send(to, QEvent::KeyPress, t + 500, false);
+  send(to, QEvent::KeyRelease, t + 590, false);
+  EXPECT_TRUE(WaitUntil([&] { return ups() == 2; }));
+  EXPECT_EQ(downs(), (std::vector<bool>{false, false}));
+  t += 2000;
+
+  // A box comes up on the press (its loop runs inside the press): the repeats, marked or not, and the release reach the
+  // box and answer nothing; the next press does (Yes, its default button).
+  int boxes = 0;
+  bool stillUp = false;
+  gCtlHandler = [&](Hwnd h, unsigned msg, WParam wp, LParam lp, LResult*) {
+    if (h != field || msg != WM_KEYDOWN || wp != static_cast<WParam>(VK_RETURN) || ((lp >> 30) & 1)) return false;
+    ++boxes;
+    InNextLoop([&](QWidget* box) {
+      QWidget* keys = KeysOf(box);
+      for (int i = 1; i <= 6; ++i) {
+        send(keys, QEvent::KeyRelease, t + 33 * i, i % 2 == 0);
+        if (i % 3 == 0) QTest::qWait(15);
+        send(keys, QEvent::KeyPress, t + 33 * i, i % 2 == 0);
+      }
+      send(keys, QEvent::KeyRelease, t + 400, false);
+      QTest::qWait(150);
+      stillUp = box->isVisible();
+      send(keys, QEvent::KeyPress, t + 900, false);
+    });
+    EXPECT_EQ(platform::MakeRealMessageBoxes()->Show("Simpan Transaksi ?", "Info", MB_YESNO, WinWidget(gTopWin)),
+              IDYES);
+    return false;
+  };
+  send(to, QEvent::KeyPress, t, false);
+  gCtlHandler = nullptr;
+  EXPECT_EQ(boxes, 1);
+  EXPECT_TRUE(stillUp) << "the repeats of the key that opened the box answered it";
+  send(to, QEvent::KeyRelease, t + 990, false);   // the answer's release, back in the field: its key went down in the box
+  QTest::qWait(150);
+  EXPECT_EQ(ups(), 2);
+}
+
+// The program loses the keyboard while a menu bar has it (another window takes the keys, or the program is no longer
+// the active one): the bar leaves it as Escape does, and the keys are the control's again on return; F10 puts them
+// into the bar again, and Escape gives them back to the control.
+TEST_F(FormRuntime, AMenuBarGivesTheKeysBackWhenTheProgramLosesThem) {
+  Hwnd edit = 0;
+  gCreateControls = [&](Hwnd form) { edit = AddControl(form, new QLineEdit, 91, {5, 5, 150, 20}); };
+  FrmShowForm(gTop, 0, 0, 0);
+  HMenu bar = WinCreateMenu(), file = WinCreatePopupMenu();
+  WinAppendMenu(file, MF_STRING, 5001, "Rubah Password");
+  WinAppendMenu(bar, MF_POPUP, static_cast<std::uintptr_t>(file), "File");
+  ASSERT_TRUE(WinSetMenu(gTopWin, bar));
+  Activate(gTopWin);
+  QMenuBar* menuBar = WinWidget(gTopWin)->findChild<QMenuBar*>();
+  ASSERT_NE(menuBar, nullptr);
+  fintest::WindowElsewhere other;
+  const std::function<void()> losers[] = {
+      [&] { other.TakeTheKeys(); },
+      [&] { QApplication::setActiveWindow(nullptr); },
+  };
+  for (const auto& lose : losers) {
+    for (Qt::Key enter : {Qt::Key_F10, Qt::Key_Alt}) {
+      WinSetFocus(edit);
+      QTest::keyClick(WinWidget(edit), enter);
+      ProcessEvents();
+      ASSERT_TRUE(fintest::MenuBarHasKeys(gTopWin));
+      lose();
+      ProcessEvents();
+      other.Hide();
+      Activate(gTopWin);
+      ProcessEvents();
+      EXPECT_FALSE(fintest::MenuBarHasKeys(gTopWin));
+      EXPECT_EQ(WinGetFocus(), edit) << "the keys did not come back to the control";
+      QTest::keyClick(WinWidget(edit), Qt::Key_F10);
+      ProcessEvents();
+      EXPECT_TRUE(fintest::MenuBarHasKeys(gTopWin)) << "F10 did not reach the bar on return";
+      EXPECT_EQ(menuBar->activeAction() ? menuBar->activeAction()->text().toStdString() : "", "File");
+      QTest::keyClick(menuBar, Qt::Key_Escape);
+      ProcessEvents();
+      EXPECT_FALSE(fintest::MenuBarHasKeys(gTopWin));
+      EXPECT_EQ(WinGetFocus(), edit);
+    }
+  }
+  EXPECT_EQ(Count(gLog, gTopWin, WM_COMMAND), 0);
+  WinSetMenu(gTopWin, 0);
+  WinDestroyMenu(bar);
+}
+
 TEST_F(FormRuntime, F10AndALoneAltPutTheKeyboardIntoTheMenuBar) {
   Hwnd edit = 0;
   gCreateControls = [&](Hwnd form) { edit = AddControl(form, new QLineEdit, 91, {5, 5, 150, 20}); };

@@ -222,17 +222,86 @@ TEST_F(RevisionTest, ARowOfAFeeWhoseIdIsLongerThanACellIsRevisedAsItself) {
             (Rows{{stamp + "1", "60000"}, {stamp + "2", "70000"}}));
 }
 
-TEST_F(RevisionTest, AnEmptyAmountWritesZeroAndNoRowWritesNothing) {
-  FromPaymentWindow("S1", [&] {
-    Update();   // no row chosen: nothing written, nothing claimed (an unscripted box would fail the test)
-    ClickRow(4);
-    Type(gFormRevisiAmountEdit, "");
-    ExpectSaved();
-    Update();
-    EXPECT_EQ(LvGetItemText(gFormRevisiList, 4, 4), "0");
-  });
-  EXPECT_EQ(Row(kR1 + "1")[0][0], "0");
-  EXPECT_EQ(fintest::Query(gDb, "select count(*) from transaksi where jenjang='rev'")[0][0], "1");
+// "Update" with the amount left out (the edit empty, or holding blanks only) names no amount: it is refused with its
+// box before any statement runs, the row keeps its amount and its mark in the file and in the list, and no other row
+// changes; from either opener, on a payment and on a discount. An amount typed, 0 among them, is stored as typed with
+// the row's own sign. The whole table is read from the file after each.
+TEST_F(RevisionTest, AnAmountLeftOutIsRefusedAndATypedOneIsStored) {
+  const std::string path = WorkFile("keuangan.db3");
+  const std::string everything = "select id, masuk, typeof(masuk), jenjang, tgl, uraian, acctid, siswaid, keluar, "
+                                 "petugas, sts, Ref from transaksi order by rowid";
+  const std::string restore = "UPDATE transaksi SET masuk=CASE id WHEN '" + kR1 + "1' THEN 150000 WHEN '" + kR1 +
+                              "3' THEN -5000 ELSE masuk END, jenjang='-' WHERE id in ('" + kR1 + "1','" + kR1 + "3')";
+  enum Opener { kPaymentWindow, kPaymentList };
+  struct Case {
+    const char* name;
+    Opener opener;
+    std::string id;       // the row revised
+    std::string amount;   // what the edit holds at "Update"
+    bool refused;
+    std::string masuk;    // the row's Masuk in the file and in the list afterwards
+  } cases[] = {
+      {"empty", kPaymentWindow, kR1 + "1", "", true, "150000"},
+      {"blanks only", kPaymentWindow, kR1 + "1", "   ", true, "150000"},
+      {"a tab among blanks", kPaymentWindow, kR1 + "1", " \t ", true, "150000"},
+      {"empty on a discount", kPaymentWindow, kR1 + "3", "", true, "-5000"},
+      {"emptied, from the payment list", kPaymentList, kR1 + "1", "", true, "150000"},
+      {"blanks only, from the payment list", kPaymentList, kR1 + "3", "  ", true, "-5000"},
+      {"an amount", kPaymentWindow, kR1 + "1", "140000", false, "140000"},
+      {"0", kPaymentWindow, kR1 + "1", "0", false, "0"},
+      {"0, from the payment list", kPaymentList, kR1 + "1", "0", false, "0"},
+      {"0 on a discount", kPaymentWindow, kR1 + "3", "0", false, "0"},
+      {"an amount on a discount, from the payment list", kPaymentList, kR1 + "3", "4000", false, "-4000"},
+  };
+  // No row chosen: nothing written, nothing claimed (an unscripted box would fail the test).
+  {
+    const Rows before = fintest::RowsInFile(path, everything);
+    FromPaymentWindow("S1", [&] {
+      ASSERT_LT(LvGetSelectionMark(gFormRevisiList), 0);
+      Update();
+    });
+    EXPECT_EQ(fintest::RowsInFile(path, everything), before);
+  }
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    fintest::Exec(gDb, restore);
+    const Rows before = fintest::RowsInFile(path, everything);
+    auto revise = [&] {
+      if (c.opener == kPaymentWindow) ClickRow(fintest::RowWithText(gFormRevisiList, c.id));
+      const int row = LvGetSelectionMark(gFormRevisiList);
+      ASSERT_GE(row, 0);
+      ASSERT_EQ(LvGetItemText(gFormRevisiList, row, 0), c.id);
+      // The edit's keys and its paste take digits only: blanks reach it only as a text set.
+      if (c.amount.find_first_not_of("0123456789") == std::string::npos)
+        Type(gFormRevisiAmountEdit, c.amount);
+      else
+        CtlSetText(gFormRevisiAmountEdit, c.amount);
+      ASSERT_EQ(CtlGetText(gFormRevisiAmountEdit), c.amount);
+      if (c.refused)
+        ExpectMsgBox("Gagal menyimpan, kolom Jumlah Revisi belum terisi..", "Info", IDOK, MB_OK | MB_ICONINFORMATION);
+      else
+        ExpectSaved();
+      fintest::StatementCounter statements(gDb);
+      Update();
+      VerifySeams();
+      if (c.refused) {
+        EXPECT_EQ(statements.count(), 0);   // nothing read, nothing written
+      }
+      EXPECT_TRUE(sqlite3_get_autocommit(gDb));
+      EXPECT_EQ(LvGetItemText(gFormRevisiList, row, 4), c.masuk);
+    };
+    if (c.opener == kPaymentWindow)
+      FromPaymentWindow("S1", revise);
+    else
+      FromPaymentList(c.id, revise);
+    Rows want = before;
+    for (auto& r : want)
+      if (r[0] == c.id && !c.refused) {
+        r[1] = c.masuk;
+        r[3] = "rev";
+      }
+    EXPECT_EQ(fintest::RowsInFile(path, everything), want);
+  }
 }
 
 TEST_F(RevisionTest, AFailedUpdateChangesNothing) {

@@ -68,10 +68,7 @@ void ClickBelowListRows(Hwnd list) {
 
 QWidget* KeysOf(QWidget* window) { return window->focusWidget() ? window->focusWidget() : window; }
 
-bool MenuBarHasKeys(Hwnd form) {
-  auto* bar = qobject_cast<QMenuBar*>(QApplication::focusWidget());
-  return bar && WinWidget(form) && bar->window() == WinWidget(form)->window();
-}
+bool MenuBarHasKeys(Hwnd form) { return form && WinMenuBarHasKeyboard(form); }
 
 void CloseFromTheDesktop(Hwnd form) {
   QWidget* w = WinWidget(form);
