@@ -308,6 +308,7 @@ struct KeyDown {
   QPointer<QWidget> last;     // the widget its press last reached (passed on upwards from `where`)
   QPointer<QWidget> window;   // the window it went down in (KeysWindowOf(where))
   const QEvent* event = nullptr;   // the event of its press that last reached `last` (asked twice, noted once)
+  quint64 time = 0;                // the desktop's time of its last press or release (0: none with a time)
 };
 std::map<long long, KeyDown>& KeysDown() {
   static std::map<long long, KeyDown> k;
@@ -359,6 +360,10 @@ HeldRelease& Held() {
   static HeldRelease h;
   return h;
 }
+// The longest a held key goes without an event: the desktop's delay before it repeats a key (660 ms by default; a
+// clerk may set it longer). A key noted down that has been silent longer had its release go astray: a press of it
+// is a press.
+constexpr quint64 kRepeatGapMs = 2500;
 // How long a release waits for the press of its repeat. Below the X11 platform's ~100 ms before it says the program
 // lost the keyboard, so a release let go just before that is heard first.
 constexpr int kReleaseHoldMs = 60;
@@ -422,10 +427,14 @@ const PressSeen& DecidePress(const QKeyEvent* k) {
   PressSeen& p = LastPress();
   const long long key = KeyIdOf(k);
   if (p.key == key && p.time == k->timestamp()) return p;
+  const quint64 time = k->timestamp();
+  auto it = KeysDown().find(key);
+  if (it != KeysDown().end() && it->second.time && (time < it->second.time || time - it->second.time > kRepeatGapMs))
+    KeysDown().erase(it);
   const bool down = KeysDown().count(key) > 0;
-  const bool pairsWithRelease = LastRelease().key == key && LastRelease().time == k->timestamp();
-  p = {key, k->timestamp(), down || pairsWithRelease};
-  if (p.repeat && !down) KeysDown()[key] = {};   // a repeat of a release already heard: down nowhere
+  const bool pairsWithRelease = LastRelease().key == key && LastRelease().time == time;
+  p = {key, time, down || pairsWithRelease};
+  if (p.repeat) KeysDown()[key].time = time;   // a repeat of a release already heard goes down nowhere
   return p;
 }
 bool IsRepeat(const QKeyEvent* k) {
@@ -482,7 +491,7 @@ bool NoteKeyEvent(QObject* receiver, QEvent* e) {
       it->second.event = e;
       return false;
     }
-    KeysDown()[key] = {to, to, KeysWindowOf(to), e};
+    KeysDown()[key] = {to, to, KeysWindowOf(to), e, time};
     return false;
   }
   if (up.event == e && up.key == key && PassedOnUpwards(up.last, to)) {

@@ -18,6 +18,7 @@
 #include <QLabel>
 #include <QMessageBox>
 #include <QPixmap>
+#include <QMenu>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QProcess>
@@ -32,9 +33,11 @@
 
 #include <dlfcn.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <memory>
 #include <functional>
 #include <set>
 #include <string>
@@ -1271,6 +1274,192 @@ TEST_F(DesktopProgramChild, AnEnterWhosePressWentToAnotherProgramAsksNothingInTh
   EXPECT_EQ(SavingsRowsInFile(), before) << "a deposit the clerk declined was stored";
 }
 
+// Other programs at work beside ours: a busy loop for each core of the machine, stopped when it goes.
+class BusyMachine {
+ public:
+  BusyMachine() {
+    for (int i = 0; i < std::max(2, QThread::idealThreadCount()); ++i) {
+      auto loop = std::make_unique<QProcess>();
+      loop->start("sh", {"-c", "while :; do :; done"});
+      loops_.push_back(std::move(loop));
+    }
+  }
+  ~BusyMachine() {
+    for (auto& loop : loops_) {
+      loop->kill();
+      loop->waitForFinished();
+    }
+  }
+
+ private:
+  std::vector<std::unique_ptr<QProcess>> loops_;
+};
+
+// The savings teller with a deposit of 5000 typed for student 12, the keys in its amount field; `round` runs there
+// as often as asked, the machine kept busy meanwhile. Every question the teller asks is answered No with the mouse
+// (and noted, with whether Enter was held when it came); any other box is closed.
+struct TellerQuestions {
+  int asked = 0;
+  int askedWhileHeld = 0;
+  bool held = false;
+};
+class DesktopTellerChild : public DesktopProgramChild {
+ protected:
+  void InTheTellerOnABusyMachine(
+      DesktopMouse& hand, TellerQuestions& q, int rounds,
+      const std::function<void(int round, const std::function<bool()>& backInTheAmountField)>& round);
+};
+void DesktopTellerChild::InTheTellerOnABusyMachine(
+    DesktopMouse& hand, TellerQuestions& q, int rounds,
+    const std::function<void(int round, const std::function<bool()>& backInTheAmountField)>& round) {
+  BusyMachine busy;
+  OnModal([&](QWidget* teller) {
+    const CloseOnLeaving close{&gFormTabunganWindow};
+    ASSERT_TRUE(Until([&] { return HasTheKeys(teller); }));
+    CtlSetText(gFormTabunganIdEdit, "12");
+    CtlSetText(gFormTabunganSandiEdit, "01");
+    CtlSetText(gFormTabunganAmountEdit, "5000");
+    WinSetFocus(gFormTabunganAmountEdit);
+    const std::function<bool()> backInTheAmountField = [&] {
+      return HasTheKeys(teller) && HasFocus(gFormTabunganAmountEdit);
+    };
+    ASSERT_TRUE(Until(backInTheAmountField)) << "the amount field never had the keys";
+    scripted().UseRealMessageBoxes([&](QWidget* w) {
+      auto* box = qobject_cast<QMessageBox*>(w);
+      ASSERT_NE(box, nullptr);
+      const bool question = box->windowTitle() == "Simpan Transaksi";
+      if (question) {
+        ++q.asked;
+        if (q.held) ++q.askedWhileHeld;
+      }
+      QAbstractButton* answer = box->button(question ? QMessageBox::No : QMessageBox::Ok);
+      if (!answer && !box->buttons().isEmpty()) answer = box->buttons().last();
+      ASSERT_NE(answer, nullptr) << box->text().toStdString();
+      Until([&] { return HasTheKeys(box) || !box->isVisible(); });
+      if (box->isVisible()) hand.Click(answer->mapToGlobal(answer->rect().center()));
+      Until([&] { return !box->isVisible(); });
+      if (box->isVisible()) answer->click();
+    });
+    for (int r = 1; r <= rounds; ++r) {
+      SCOPED_TRACE("round " + std::to_string(r));
+      round(r, backInTheAmountField);
+      ASSERT_TRUE(Until([] { return !QApplication::activeModalWidget(); }));
+      ASSERT_TRUE(Until(backInTheAmountField)) << "the keys did not come back to the amount field";
+      CtlSetText(gFormTabunganAmountEdit, "5000");
+    }
+    scripted().UseRealMessageBoxes({});
+  });
+  TbClickButton(gMdiForm1Toolbar, IDT_TABUNGAN);
+}
+
+// Enter held 1.5 s in the teller's amount field, the machine busy: the key repeats all that while, and the teller
+// asks once, after it is let go; the clerk answers No and nothing is stored. Three rounds.
+TEST_F(DesktopTellerChild, AnEnterHeldInTheTellerAsksOnceWhenItIsLetGo) {
+  ASSERT_EQ(QGuiApplication::platformName(), "xcb");
+  DesktopMouse hand;
+  ASSERT_TRUE(hand) << "needs the X library and its test extension (libx11-6, libxtst6)";
+  const auto before = SavingsRowsInFile();
+  TellerQuestions q;
+  Run([&] {
+    ASSERT_TRUE(Until([&] { return HasTheKeys(WinWidget(gMainWindow)); }));
+    InTheTellerOnABusyMachine(hand, q, 3, [&](int round, const std::function<bool()>&) {
+      const int asked = q.asked, whileHeld = q.askedWhileHeld;
+      q.held = true;
+      hand.Down(XK_Return);
+      Pump(1500);
+      KeepScreen("teller-enter-held-1.5s-round-" + std::to_string(round) + ".png");
+      q.held = false;
+      hand.Up(XK_Return);
+      ASSERT_TRUE(hand.Settle());
+      EXPECT_TRUE(Until([&] { return q.asked > asked && !QApplication::activeModalWidget(); }))
+          << "round " << round << ": no question after Enter was let go";
+      Pump(400);
+      EXPECT_EQ(q.askedWhileHeld, whileHeld) << "round " << round << ": asked while Enter was held";
+      EXPECT_EQ(q.asked, asked + 1) << "round " << round << ": asked " << q.asked - asked << " times";
+      EXPECT_EQ(SavingsRowsInFile(), before) << "round " << round << ": a deposit nobody agreed to was stored";
+    });
+  });
+  EXPECT_EQ(SavingsRowsInFile(), before);
+}
+
+// Enter held 1.2 s: down in the teller's amount field, then another program comes up and takes the keys, and Enter
+// is let go there. The other program quits, the keys come back to the amount field, and a plain Enter there asks (and
+// is answered No). Three rounds, the machine busy.
+TEST_F(DesktopTellerChild, AnEnterLetGoAtAnotherProgramLeavesTheNextEnterAPress) {
+  ASSERT_EQ(QGuiApplication::platformName(), "xcb");
+  ASSERT_FALSE(QStandardPaths::findExecutable("xmessage").isEmpty()) << "needs xmessage (Debian package x11-utils)";
+  DesktopMouse hand;
+  ASSERT_TRUE(hand) << "needs the X library and its test extension (libx11-6, libxtst6)";
+  const auto before = SavingsRowsInFile();
+  TellerQuestions q;
+  Run([&] {
+    ASSERT_TRUE(Until([&] { return HasTheKeys(WinWidget(gMainWindow)); }));
+    InTheTellerOnABusyMachine(hand, q, 3, [&](int round, const std::function<bool()>& backInTheAmountField) {
+      QElapsedTimer held;
+      held.start();
+      hand.Down(XK_Return);
+      Pump(800);   // the key repeats in the amount field
+      {
+        OtherProgramsWindow other("Pesan dari program lain", OtherProgramsWindow::kLetsEnterBe);
+        ASSERT_TRUE(other.HasTheKeys()) << "the other program's window never got the keys";
+        Pump(std::max<qint64>(0, 1200 - held.elapsed()));
+        hand.Up(XK_Return);   // let go at the other program
+        ASSERT_TRUE(hand.Settle());
+        Pump(200);
+        other.Quit();
+      }
+      ASSERT_TRUE(Until(backInTheAmountField)) << "the keys did not come back to the amount field";
+      Pump(300);
+      const int asked = q.asked;
+      Press(hand, XK_Return);
+      EXPECT_TRUE(Until([&] { return q.asked > asked && !QApplication::activeModalWidget(); }))
+          << "round " << round << ": a plain Enter in the amount field asked nothing";
+      Pump(300);
+      EXPECT_EQ(q.asked, asked + 1) << "round " << round;
+    });
+  });
+  EXPECT_EQ(SavingsRowsInFile(), before);
+}
+
+// F10 in the main window puts the keys into its menu bar; another program comes up, takes the keys and quits. Back in
+// the main window, F10 and Down open the File menu (Escape twice leaves it). Three rounds, the machine busy.
+TEST_F(DesktopProgramChild, TheMenuBarGivesTheKeysBackWhenAnotherProgramTakesThem) {
+  ASSERT_EQ(QGuiApplication::platformName(), "xcb");
+  ASSERT_FALSE(QStandardPaths::findExecutable("xmessage").isEmpty()) << "needs xmessage (Debian package x11-utils)";
+  DesktopMouse hand;
+  ASSERT_TRUE(hand) << "needs the X library and its test extension (libx11-6, libxtst6)";
+  Run([&] {
+    QWidget* frame = WinWidget(gMainWindow);
+    ASSERT_TRUE(Until([&] { return HasTheKeys(frame); }));
+    BusyMachine busy;
+    for (int round = 1; round <= 3; ++round) {
+      SCOPED_TRACE("round " + std::to_string(round));
+      Press(hand, XK_F10);
+      ASSERT_TRUE(Until([] { return fintest::MenuBarHasKeys(gMainWindow); })) << "F10 did not reach the menu bar";
+      {
+        OtherProgramsWindow other("Pesan dari program lain", OtherProgramsWindow::kLetsEnterBe);
+        ASSERT_TRUE(other.HasTheKeys()) << "the other program's window never got the keys";
+        other.Quit();
+      }
+      ASSERT_TRUE(Until([&] { return HasTheKeys(frame); })) << "the keys did not come back to the main window";
+      Pump(300);
+      Press(hand, XK_F10);
+      Press(hand, XK_Down);
+      const bool opened = Until([] { return QApplication::activePopupWidget() != nullptr; });
+      KeepScreen("main-window-f10-down-after-another-program-round-" + std::to_string(round) + ".png");
+      EXPECT_TRUE(opened) << "round " << round << ": F10 and Down opened no menu after the other program";
+      if (auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget()))
+        EXPECT_EQ(menu->title().toStdString(), "File") << "round " << round;
+      Press(hand, XK_Escape);
+      Press(hand, XK_Escape);
+      EXPECT_TRUE(Until([] { return !QApplication::activePopupWidget() && !fintest::MenuBarHasKeys(gMainWindow); }))
+          << "round " << round << ": Escape did not leave the menu bar";
+      if (QWidget* popup = QApplication::activePopupWidget()) popup->close();
+      Pump(300);
+    }
+  });
+}
+
 // The close box of the main window, clicked while the payment window is open over it with a student typed in, closes
 // nothing: the program stays, the payment window stands in front with the keys and its student. With nothing open
 // over it, the same close box ends the program's main window.
@@ -1583,6 +1772,19 @@ TEST_F(DesktopTest, AListNobodyClickedActsOnNoRow) {
 
 TEST_F(DesktopTest, AClerksDayByKeyboard) {
   ExpectPasses("DesktopProgramChild.AClerksDayByKeyboard");
+}
+
+// Keys held as a hand holds them, while other programs keep the machine busy.
+TEST_F(DesktopTest, AnEnterHeldInTheTellerAsksOnceWhenItIsLetGo) {
+  ExpectPasses("DesktopTellerChild.AnEnterHeldInTheTellerAsksOnceWhenItIsLetGo");
+}
+
+TEST_F(DesktopTest, AnEnterLetGoAtAnotherProgramLeavesTheNextEnterAPress) {
+  ExpectPasses("DesktopTellerChild.AnEnterLetGoAtAnotherProgramLeavesTheNextEnterAPress");
+}
+
+TEST_F(DesktopTest, TheMenuBarGivesTheKeysBackWhenAnotherProgramTakesThem) {
+  ExpectPasses("DesktopProgramChild.TheMenuBarGivesTheKeysBackWhenAnotherProgramTakesThem");
 }
 
 TEST_F(DesktopTest, TheArrearsWindowShowsItsHeading) {

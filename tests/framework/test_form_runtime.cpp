@@ -907,6 +907,14 @@ TEST_F(FormRuntime, AHeldKeyIsOnePress) {
   EXPECT_TRUE(WaitUntil([&] { return ups() == 2; }));
   EXPECT_EQ(downs(), (std::vector<bool>{false, false}));
   t += 2000;
+  // A release gone astray (the key noted down, silent for seconds): the next press is a press, and its release heard.
+  gCtlLog.clear();
+  send(to, QEvent::KeyPress, t, false);
+  send(to, QEvent::KeyPress, t + 5000, false);
+  send(to, QEvent::KeyRelease, t + 5090, false);
+  EXPECT_TRUE(WaitUntil([&] { return ups() == 1; }));
+  EXPECT_EQ(downs(), (std::vector<bool>{false, false}));
+  t += 10000;
 
   // A box comes up on the press (its loop runs inside the press): the repeats, marked or not, and the release reach the
   // box and answer nothing; the next press does (Yes, its default button).
@@ -937,7 +945,7 @@ TEST_F(FormRuntime, AHeldKeyIsOnePress) {
   EXPECT_TRUE(stillUp) << "the repeats of the key that opened the box answered it";
   send(to, QEvent::KeyRelease, t + 990, false);   // the answer's release, back in the field: its key went down in the box
   QTest::qWait(150);
-  EXPECT_EQ(ups(), 2);
+  EXPECT_EQ(ups(), 1);
 }
 
 // The program loses the keyboard while a menu bar has it (another window takes the keys, or the program is no longer

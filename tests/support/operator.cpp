@@ -6,7 +6,9 @@
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QTableView>
+#include <QKeyEvent>
 #include <QTest>
+#include <QtTest/qtestspontaneevent.h>
 #include <QWindow>
 #include <gtest/gtest.h>
 
@@ -95,6 +97,38 @@ void PressKeys(const std::vector<Key>& keys) {
     ASSERT_NE(focus, nullptr) << "no widget has the keyboard focus";
     QTest::keyClick(focus, k.key, k.mods);
   }
+}
+
+void HoldEnter(const std::function<void()>& whileHeld, int repeats) {
+  static quint64 clock = 1000000;   // the desktop's time, in milliseconds: always later than any event before
+  clock += 10000;
+  auto send = [](QEvent::Type type, quint64 time) {
+    QWidget* focus = QApplication::focusWidget();
+    ASSERT_NE(focus, nullptr) << "no widget has the keyboard focus";
+    if (type == QEvent::KeyPress) {
+      QKeyEvent override(QEvent::ShortcutOverride, Qt::Key_Return, Qt::NoModifier, 36, 0xff0d, 0, "\r");
+      override.setTimestamp(time);
+      QSpontaneKeyEvent::setSpontaneous(&override);
+      qApp->notify(focus, &override);
+      focus = QApplication::focusWidget();
+      if (!focus) return;
+    }
+    QKeyEvent key(type, Qt::Key_Return, Qt::NoModifier, 36, 0xff0d, 0, "\r");
+    key.setTimestamp(time);
+    QSpontaneKeyEvent::setSpontaneous(&key);
+    qApp->notify(focus, &key);
+  };
+  send(QEvent::KeyPress, clock);
+  for (int i = 1; i <= repeats; ++i) {
+    const quint64 at = clock + 500 + 33 * i;
+    send(QEvent::KeyRelease, at);
+    if (i % 2 == 0) QTest::qWait(10);
+    send(QEvent::KeyPress, at);
+  }
+  QTest::qWait(150);
+  if (whileHeld) whileHeld();
+  send(QEvent::KeyRelease, clock + 1500);
+  QTest::qWait(200);
 }
 
 std::vector<std::vector<std::string>> ListRows(Hwnd list) {

@@ -2,6 +2,7 @@
 #pragma once
 #include <QtCore/qnamespace.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -38,6 +39,13 @@ inline const Key kTab{Qt::Key_Tab}, kBackTab{Qt::Key_Backtab, Qt::ShiftModifier}
 // The keys pressed one after another, each on the widget that has the keyboard focus by then (fails the test when
 // none has it).
 void PressKeys(const std::vector<Key>& keys);
+// Enter held down on the widget that has the keyboard focus, as the X11 platform hands it on from a busy desktop:
+// every event with the desktop's time and the key's code, a press first as its ShortcutOverride; each of the
+// `repeats` a release and a press of one moment that Qt did not mark as a repeat, every other press handed over only
+// after its release was handled. `whileHeld` runs once the repeats had time to act, before the key is let go; then
+// the key is let go, and the events go on until its release had time to be heard. The widget with the focus is asked
+// anew for each event, as the desktop does.
+void HoldEnter(const std::function<void()>& whileHeld = {}, int repeats = 8);
 // Where a key pressed in a window (a message box, a dialog, a form) lands: its focus widget, else the window itself.
 QWidget* KeysOf(QWidget* window);
 // The keyboard is in the menu bar of a form's window.
