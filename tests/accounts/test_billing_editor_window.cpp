@@ -1,5 +1,6 @@
 // The billing detail editor FORM28, opened from the fee list for the marked fee: loading, creating the billing rows,
 // month and yearly edits, paste, the write-back and the delete, each writing all its rows or none.
+#include <QApplication>
 #include <QPalette>
 #include <limits>
 
@@ -424,6 +425,51 @@ TEST_F(BillingEditorTest, ALoneReleaseAfterTheKeyCameUpWritesNoAmount) {
       VerifySeams();
     });
     EXPECT_EQ(fintest::RowsInFile(path, inFee), expected);
+  }
+}
+
+// Enter held down in an amount field writes nothing while it is held, however often the desktop repeats it, and writes
+// the amount into the chosen student's row once it is let go (a month on to Juni, with the total summed). The yearly
+// "Jumlah Tagihan" and months at the start, in the middle and at the end of a monthly fee's year.
+TEST_F(BillingEditorTest, AnEnterHeldInAnAmountFieldWritesOnceItIsLetGo) {
+  struct Case {
+    const char* name;
+    int feeRow;
+    Hwnd* edit;
+    std::vector<std::string> row;   // the list's row 1 (clicked) once the amount 7 is written
+    const char* total;              // "Jumlah Tagihan" then
+  } cases[] = {
+      {"yearly, Jumlah Tagihan", 3, &gForm28TotalEdit, {"2", "S3", "Citra", "7"}, "7"},
+      {"monthly, Juli", 0, &gForm28MonthEdit[1], Row({"2", "S1", "Ani"}, Twelve("7")), "84"},
+      {"monthly, September", 0, &gForm28MonthEdit[3], Row({"2", "S1", "Ani"}, Months({"150000", "150000"}, "7")),
+       "300070"},
+      {"monthly, Juni", 0, &gForm28MonthEdit[12],
+       Row({"2", "S1", "Ani"}, Months({"150000", "150000", "150000", "150000", "150000", "150000", "150000", "150000",
+                                       "150000", "150000", "150000"}, "7")),
+       "1650007"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Edit(c.feeRow, [&](Hwnd) {
+      ClickRow(gForm28List, 1);
+      WinSetFocus(*c.edit);
+      CtlSetText(*c.edit, "7");
+      ASSERT_EQ(QApplication::focusWidget(), WinWidget(*c.edit));
+      // What the editor shows: its rows, the total and the twelve months.
+      auto shown = [] {
+        Rows r = ListRows(gForm28List);
+        std::vector<std::string> fields = {CtlGetText(gForm28TotalEdit)};
+        for (int k = 1; k <= 12; ++k) fields.push_back(CtlGetText(gForm28MonthEdit[k]));
+        r.push_back(fields);
+        return r;
+      };
+      const Rows listed = ListRows(gForm28List), before = shown();
+      fintest::HoldEnter([&] { EXPECT_EQ(shown(), before) << "written while Enter was held"; });
+      Rows expected = listed;
+      expected[1] = c.row;
+      EXPECT_EQ(ListRows(gForm28List), expected);
+      EXPECT_EQ(CtlGetText(gForm28TotalEdit), c.total);
+    });
   }
 }
 

@@ -125,6 +125,24 @@ TEST_F(FeeListTest, ALoneReleaseAfterTheKeyCameUpSearchesNothing) {
   EXPECT_EQ(ListRows(gForm6List), found);
 }
 
+// Enter held down in "Cari" searches nothing while it is held, however often the desktop repeats it, and searches once
+// when it is let go: the list shows the fees found in place of the class's.
+TEST_F(FeeListTest, AnEnterHeldInCariSearchesOnceWhenItIsLetGo) {
+  OpenFeeList();
+  const Rows byClass = ListRows(gForm6List);
+  ASSERT_EQ(byClass.size(), 2u);
+  WinSetFocus(gForm6SearchEdit);
+  CtlSetText(gForm6SearchEdit, "VII");
+  ASSERT_EQ(QApplication::focusWidget(), WinWidget(gForm6SearchEdit));
+  fintest::StatementCounter statements(gDb);
+  fintest::HoldEnter([&] {
+    EXPECT_EQ(statements.count(), 0) << "searched while Enter was held";
+    EXPECT_EQ(ListRows(gForm6List), byClass);
+  });
+  EXPECT_EQ(statements.count(), 1);
+  EXPECT_EQ(ListRows(gForm6List), (Rows{{"BR-VIIA20230003", "SPP VII", "200000", "VII A", "Perbulan", "411", "0"}}));
+}
+
 TEST_F(FeeListTest, DeleteAsksOnceWithoutPaymentsAndTwiceWithPayments) {
   fintest::Exec(gDb, "INSERT INTO transaksi (id, acctid, siswaid, masuk, sts) VALUES ('T1','BR-TKA20230001','S1',"
                      "150000,'p')");

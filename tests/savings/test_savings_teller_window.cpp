@@ -6,6 +6,7 @@
 #include <sqlite3.h>
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
@@ -840,6 +841,43 @@ TEST_F(TellerTest, ALoneReleaseAfterTheKeyCameUpAsksAndStoresNothing) {
   loneRelease(gFormTabunganAmountEdit);
   EXPECT_EQ(msgBoxes().size(), before) << "asked: " << msgBoxes().back().text;
   EXPECT_EQ(stored(), (Rows{{"1"}}));
+}
+
+// Enter held down in a field acts nothing while it is held, however often the desktop repeats it, and acts once when
+// it is let go: the code and the sandi field hand the keys on to the next field (one field on, not two), the amount
+// field asks once whether to save; the clerk answers No and no savings row is stored.
+TEST_F(TellerTest, AnEnterHeldInAFieldActsOnceWhenItIsLetGo) {
+  Open();
+  LookUp("20015");
+  Book("01", "10");
+  const std::string question = "Nasabah atas nama BUDI SANTOSO melakukan transaksi 01-Setoran Tunai sebesar 10";
+  auto savings = [&] {
+    return fintest::RowsInFile(WorkFile("data.db3"), "select * from transaksi where acctid='Tabungan' order by id");
+  };
+  const Rows stored = savings();
+  const struct {
+    const char* name;
+    Hwnd field;
+    Hwnd then;   // where the keys are once Enter is let go
+    bool asks;
+  } cases[] = {{"code", gFormTabunganIdEdit, gFormTabunganSandiEdit, false},
+               {"sandi", gFormTabunganSandiEdit, gFormTabunganAmountEdit, false},
+               {"amount", gFormTabunganAmountEdit, gFormTabunganAmountEdit, true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    WinSetFocus(c.field);
+    ASSERT_EQ(QApplication::focusWidget(), WinWidget(c.field));
+    const std::size_t asked = msgBoxes().size();
+    fintest::HoldEnter([&] {
+      EXPECT_EQ(WinGetFocus(), c.field) << "the keys moved on while Enter was held";
+      EXPECT_EQ(msgBoxes().size(), asked) << "asked while Enter was held";
+      if (c.asks) ExpectMsgBox(question, "Simpan Transaksi", IDNO, kQuestion);
+    });
+    VerifySeams();
+    EXPECT_EQ(WinGetFocus(), c.then);
+    EXPECT_EQ(msgBoxes().size(), asked + (c.asks ? 1 : 0));
+    EXPECT_EQ(savings(), stored);
+  }
 }
 
 TEST_F(TellerTest, AFailedInsertIsReportedAndLeavesTheWindowAsItWas) {

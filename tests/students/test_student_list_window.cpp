@@ -4,6 +4,7 @@
 #include <sqlite3.h>
 #include <stdlib.h>
 
+#include <QApplication>
 #include <QComboBox>
 #include <QMdiArea>
 #include <QTest>
@@ -334,6 +335,25 @@ TEST_F(StudentListTest, ALoneReleaseAfterTheKeyCameUpSearchesNothing) {
   CtlSetText(gForm2SearchEdit, "BUDI");
   QTest::keyRelease(WinWidget(gForm2SearchEdit), Qt::Key_Return);
   EXPECT_EQ(Ids(), (std::vector<std::string>{"S01"}));
+  EXPECT_EQ(Columns(), kFullColumns);
+}
+
+// Enter held down in "Cari" searches nothing while it is held, however often the desktop repeats it, and searches once
+// when it is let go: the list shows the students found in place of the class.
+TEST_F(StudentListTest, AnEnterHeldInCariSearchesOnceWhenItIsLetGo) {
+  Open();
+  const Rows byClass = fintest::ListRows(gForm2List);
+  ASSERT_EQ(Ids(), (std::vector<std::string>{"S01", "S02", "S04"}));   // VII-A
+  WinSetFocus(gForm2SearchEdit);
+  CtlSetText(gForm2SearchEdit, "garut");
+  ASSERT_EQ(QApplication::focusWidget(), WinWidget(gForm2SearchEdit));
+  fintest::StatementCounter statements(gDb);
+  fintest::HoldEnter([&] {
+    EXPECT_EQ(statements.count(), 0) << "searched while Enter was held";
+    EXPECT_EQ(fintest::ListRows(gForm2List), byClass);
+  });
+  EXPECT_EQ(statements.count(), 1);
+  EXPECT_EQ(Ids(), (std::vector<std::string>{"S03"}));
   EXPECT_EQ(Columns(), kFullColumns);
 }
 

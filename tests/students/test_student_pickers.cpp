@@ -451,6 +451,30 @@ TEST_F(StudentPickerTest, ALoneReleaseAfterTheKeyCameUpSearchesNothing) {
   }
 }
 
+// Enter held down in the search field searches nothing while it is held, however often the desktop repeats it, and
+// searches once when it is let go: the students found are listed, the first one chosen, and the keys go to the list.
+TEST_F(StudentPickerTest, AnEnterHeldInTheSearchFieldSearchesOnceWhenItIsLetGo) {
+  for (const PickerCase& p : Pickers()) {
+    SCOPED_TRACE(p.name);
+    Run(p, [&] {
+      WinSetFocus(*p.search);
+      CtlSetText(*p.search, "ani");
+      ASSERT_EQ(QApplication::focusWidget(), WinWidget(*p.search));
+      fintest::StatementCounter statements(gDb);
+      fintest::HoldEnter([&] {
+        EXPECT_EQ(statements.count(), 0) << "searched while Enter was held";
+        EXPECT_EQ(LvGetItemCount(*p.list), 0);
+        EXPECT_EQ(WinGetFocus(), *p.search);
+      });
+      EXPECT_EQ(statements.count(), 1);
+      EXPECT_EQ(Ids(*p.list), (Strings{"9", "22", "20", "20"}));
+      EXPECT_EQ(LvGetSelectionMark(*p.list), 0);
+      EXPECT_EQ(WinGetFocus(), *p.list);
+      Click(*p.batal);
+    });
+  }
+}
+
 TEST_F(StudentPickerTest, GoSearchesAndSisipTakesTheFirstFound) {
   for (const PickerCase& p : Pickers()) {
     SCOPED_TRACE(p.name);
