@@ -1295,97 +1295,26 @@ class BusyMachine {
   std::vector<std::unique_ptr<QProcess>> loops_;
 };
 
-// The savings teller with a deposit of 5000 typed for student 12, the keys in its amount field; `round` runs there
-// as often as asked, the machine kept busy meanwhile. Every question the teller asks is answered No with the mouse
-// (and noted, with whether Enter was held when it came); any other box is closed.
+// The savings teller with a deposit of 5000 typed for student 12, the keys in its amount field: a round of a case
+// runs there as often as asked, the machine kept busy meanwhile, and nothing is stored in the end. Every question the
+// teller asks is answered No with the mouse (and counted, with whether Enter was held when it came); any other box
+// is closed.
 struct TellerQuestions {
   int asked = 0;
   int askedWhileHeld = 0;
   bool held = false;
 };
+struct TellerRound {
+  DesktopMouse& hand;
+  TellerQuestions& q;
+  int number;
+  std::function<bool()> backInTheAmountField;
+};
 class DesktopTellerChild : public DesktopProgramChild {
  protected:
-  void InTheTellerOnABusyMachine(
-      DesktopMouse& hand, TellerQuestions& q, int rounds,
-      const std::function<void(int round, const std::function<bool()>& backInTheAmountField)>& round);
+  void TellerRoundsOnABusyMachine(int rounds, const std::function<void(TellerRound&)>& round);
 };
-void DesktopTellerChild::InTheTellerOnABusyMachine(
-    DesktopMouse& hand, TellerQuestions& q, int rounds,
-    const std::function<void(int round, const std::function<bool()>& backInTheAmountField)>& round) {
-  BusyMachine busy;
-  OnModal([&](QWidget* teller) {
-    const CloseOnLeaving close{&gFormTabunganWindow};
-    ASSERT_TRUE(Until([&] { return HasTheKeys(teller); }));
-    CtlSetText(gFormTabunganIdEdit, "12");
-    CtlSetText(gFormTabunganSandiEdit, "01");
-    CtlSetText(gFormTabunganAmountEdit, "5000");
-    WinSetFocus(gFormTabunganAmountEdit);
-    const std::function<bool()> backInTheAmountField = [&] {
-      return HasTheKeys(teller) && HasFocus(gFormTabunganAmountEdit);
-    };
-    ASSERT_TRUE(Until(backInTheAmountField)) << "the amount field never had the keys";
-    scripted().UseRealMessageBoxes([&](QWidget* w) {
-      auto* box = qobject_cast<QMessageBox*>(w);
-      ASSERT_NE(box, nullptr);
-      const bool question = box->windowTitle() == "Simpan Transaksi";
-      if (question) {
-        ++q.asked;
-        if (q.held) ++q.askedWhileHeld;
-      }
-      QAbstractButton* answer = box->button(question ? QMessageBox::No : QMessageBox::Ok);
-      if (!answer && !box->buttons().isEmpty()) answer = box->buttons().last();
-      ASSERT_NE(answer, nullptr) << box->text().toStdString();
-      Until([&] { return HasTheKeys(box) || !box->isVisible(); });
-      if (box->isVisible()) hand.Click(answer->mapToGlobal(answer->rect().center()));
-      Until([&] { return !box->isVisible(); });
-      if (box->isVisible()) answer->click();
-    });
-    for (int r = 1; r <= rounds; ++r) {
-      SCOPED_TRACE("round " + std::to_string(r));
-      round(r, backInTheAmountField);
-      ASSERT_TRUE(Until([] { return !QApplication::activeModalWidget(); }));
-      ASSERT_TRUE(Until(backInTheAmountField)) << "the keys did not come back to the amount field";
-      CtlSetText(gFormTabunganAmountEdit, "5000");
-    }
-    scripted().UseRealMessageBoxes({});
-  });
-  TbClickButton(gMdiForm1Toolbar, IDT_TABUNGAN);
-}
-
-// Enter held 1.5 s in the teller's amount field, the machine busy: the key repeats all that while, and the teller
-// asks once, after it is let go; the clerk answers No and nothing is stored. Three rounds.
-TEST_F(DesktopTellerChild, AnEnterHeldInTheTellerAsksOnceWhenItIsLetGo) {
-  ASSERT_EQ(QGuiApplication::platformName(), "xcb");
-  DesktopMouse hand;
-  ASSERT_TRUE(hand) << "needs the X library and its test extension (libx11-6, libxtst6)";
-  const auto before = SavingsRowsInFile();
-  TellerQuestions q;
-  Run([&] {
-    ASSERT_TRUE(Until([&] { return HasTheKeys(WinWidget(gMainWindow)); }));
-    InTheTellerOnABusyMachine(hand, q, 3, [&](int round, const std::function<bool()>&) {
-      const int asked = q.asked, whileHeld = q.askedWhileHeld;
-      q.held = true;
-      hand.Down(XK_Return);
-      Pump(1500);
-      KeepScreen("teller-enter-held-1.5s-round-" + std::to_string(round) + ".png");
-      q.held = false;
-      hand.Up(XK_Return);
-      ASSERT_TRUE(hand.Settle());
-      EXPECT_TRUE(Until([&] { return q.asked > asked && !QApplication::activeModalWidget(); }))
-          << "round " << round << ": no question after Enter was let go";
-      Pump(400);
-      EXPECT_EQ(q.askedWhileHeld, whileHeld) << "round " << round << ": asked while Enter was held";
-      EXPECT_EQ(q.asked, asked + 1) << "round " << round << ": asked " << q.asked - asked << " times";
-      EXPECT_EQ(SavingsRowsInFile(), before) << "round " << round << ": a deposit nobody agreed to was stored";
-    });
-  });
-  EXPECT_EQ(SavingsRowsInFile(), before);
-}
-
-// Enter held 1.2 s: down in the teller's amount field, then another program comes up and takes the keys, and Enter
-// is let go there. The other program quits, the keys come back to the amount field, and a plain Enter there asks (and
-// is answered No). Three rounds, the machine busy.
-TEST_F(DesktopTellerChild, AnEnterLetGoAtAnotherProgramLeavesTheNextEnterAPress) {
+void DesktopTellerChild::TellerRoundsOnABusyMachine(int rounds, const std::function<void(TellerRound&)>& round) {
   ASSERT_EQ(QGuiApplication::platformName(), "xcb");
   ASSERT_FALSE(QStandardPaths::findExecutable("xmessage").isEmpty()) << "needs xmessage (Debian package x11-utils)";
   DesktopMouse hand;
@@ -1394,31 +1323,98 @@ TEST_F(DesktopTellerChild, AnEnterLetGoAtAnotherProgramLeavesTheNextEnterAPress)
   TellerQuestions q;
   Run([&] {
     ASSERT_TRUE(Until([&] { return HasTheKeys(WinWidget(gMainWindow)); }));
-    InTheTellerOnABusyMachine(hand, q, 3, [&](int round, const std::function<bool()>& backInTheAmountField) {
-      QElapsedTimer held;
-      held.start();
-      hand.Down(XK_Return);
-      Pump(800);   // the key repeats in the amount field
-      {
-        OtherProgramsWindow other("Pesan dari program lain", OtherProgramsWindow::kLetsEnterBe);
-        ASSERT_TRUE(other.HasTheKeys()) << "the other program's window never got the keys";
-        Pump(std::max<qint64>(0, 1200 - held.elapsed()));
-        hand.Up(XK_Return);   // let go at the other program
-        ASSERT_TRUE(hand.Settle());
-        Pump(200);
-        other.Quit();
+    BusyMachine busy;
+    OnModal([&](QWidget* teller) {
+      const CloseOnLeaving close{&gFormTabunganWindow};
+      ASSERT_TRUE(Until([&] { return HasTheKeys(teller); }));
+      CtlSetText(gFormTabunganIdEdit, "12");
+      CtlSetText(gFormTabunganSandiEdit, "01");
+      CtlSetText(gFormTabunganAmountEdit, "5000");
+      WinSetFocus(gFormTabunganAmountEdit);
+      const std::function<bool()> backInTheAmountField = [&] {
+        return HasTheKeys(teller) && HasFocus(gFormTabunganAmountEdit);
+      };
+      ASSERT_TRUE(Until(backInTheAmountField)) << "the amount field never had the keys";
+      scripted().UseRealMessageBoxes([&](QWidget* w) {
+        auto* box = qobject_cast<QMessageBox*>(w);
+        ASSERT_NE(box, nullptr);
+        const bool question = box->windowTitle() == "Simpan Transaksi";
+        if (question) {
+          ++q.asked;
+          if (q.held) ++q.askedWhileHeld;
+        }
+        QAbstractButton* answer = box->button(question ? QMessageBox::No : QMessageBox::Ok);
+        if (!answer && !box->buttons().isEmpty()) answer = box->buttons().last();
+        ASSERT_NE(answer, nullptr) << box->text().toStdString();
+        Until([&] { return HasTheKeys(box) || !box->isVisible(); });
+        if (box->isVisible()) hand.Click(answer->mapToGlobal(answer->rect().center()));
+        Until([&] { return !box->isVisible(); });
+        if (box->isVisible()) answer->click();
+      });
+      for (int r = 1; r <= rounds; ++r) {
+        SCOPED_TRACE("round " + std::to_string(r));
+        TellerRound now{hand, q, r, backInTheAmountField};
+        round(now);
+        ASSERT_TRUE(Until([] { return !QApplication::activeModalWidget(); }));
+        ASSERT_TRUE(Until(backInTheAmountField)) << "the keys did not come back to the amount field";
+        CtlSetText(gFormTabunganAmountEdit, "5000");
       }
-      ASSERT_TRUE(Until(backInTheAmountField)) << "the keys did not come back to the amount field";
-      Pump(300);
-      const int asked = q.asked;
-      Press(hand, XK_Return);
-      EXPECT_TRUE(Until([&] { return q.asked > asked && !QApplication::activeModalWidget(); }))
-          << "round " << round << ": a plain Enter in the amount field asked nothing";
-      Pump(300);
-      EXPECT_EQ(q.asked, asked + 1) << "round " << round;
+      scripted().UseRealMessageBoxes({});
     });
+    TbClickButton(gMdiForm1Toolbar, IDT_TABUNGAN);
   });
-  EXPECT_EQ(SavingsRowsInFile(), before);
+  EXPECT_EQ(SavingsRowsInFile(), before) << "a deposit the clerk declined was stored";
+}
+
+// Enter held 1.5 s in the teller's amount field, the machine busy: the key repeats all that while, and the teller
+// asks once, after it is let go; the clerk answers No and nothing is stored. Three rounds.
+TEST_F(DesktopTellerChild, AnEnterHeldInTheTellerAsksOnceWhenItIsLetGo) {
+  TellerRoundsOnABusyMachine(3, [](TellerRound& r) {
+    const auto before = SavingsRowsInFile();
+    const int asked = r.q.asked, whileHeld = r.q.askedWhileHeld;
+    r.q.held = true;
+    r.hand.Down(XK_Return);
+    Pump(1500);
+    KeepScreen("teller-enter-held-1.5s-round-" + std::to_string(r.number) + ".png");
+    r.q.held = false;
+    r.hand.Up(XK_Return);
+    ASSERT_TRUE(r.hand.Settle());
+    EXPECT_TRUE(Until([&] { return r.q.asked > asked && !QApplication::activeModalWidget(); }))
+        << "round " << r.number << ": no question after Enter was let go";
+    Pump(400);
+    EXPECT_EQ(r.q.askedWhileHeld, whileHeld) << "round " << r.number << ": asked while Enter was held";
+    EXPECT_EQ(r.q.asked, asked + 1) << "round " << r.number << ": asked " << r.q.asked - asked << " times";
+    EXPECT_EQ(SavingsRowsInFile(), before) << "round " << r.number << ": a deposit nobody agreed to was stored";
+  });
+}
+
+// Enter held 1.2 s: down in the teller's amount field, then another program comes up and takes the keys, and Enter
+// is let go there. The other program quits, the keys come back to the amount field, and a plain Enter there asks (and
+// is answered No). Three rounds, the machine busy.
+TEST_F(DesktopTellerChild, AnEnterLetGoAtAnotherProgramLeavesTheNextEnterAPress) {
+  TellerRoundsOnABusyMachine(3, [](TellerRound& r) {
+    QElapsedTimer held;
+    held.start();
+    r.hand.Down(XK_Return);
+    Pump(800);   // the key repeats in the amount field
+    {
+      OtherProgramsWindow other("Pesan dari program lain", OtherProgramsWindow::kLetsEnterBe);
+      ASSERT_TRUE(other.HasTheKeys()) << "the other program's window never got the keys";
+      Pump(std::max<qint64>(0, 1200 - held.elapsed()));
+      r.hand.Up(XK_Return);   // let go at the other program
+      ASSERT_TRUE(r.hand.Settle());
+      Pump(200);
+      other.Quit();
+    }
+    ASSERT_TRUE(Until(r.backInTheAmountField)) << "the keys did not come back to the amount field";
+    Pump(300);
+    const int asked = r.q.asked;
+    Press(r.hand, XK_Return);
+    EXPECT_TRUE(Until([&] { return r.q.asked > asked && !QApplication::activeModalWidget(); }))
+        << "round " << r.number << ": a plain Enter in the amount field asked nothing";
+    Pump(300);
+    EXPECT_EQ(r.q.asked, asked + 1) << "round " << r.number;
+  });
 }
 
 // F10 in the main window puts the keys into its menu bar; another program comes up, takes the keys and quits. Back in
