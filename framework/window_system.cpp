@@ -428,11 +428,18 @@ const PressSeen& DecidePress(const QKeyEvent* k) {
   const long long key = KeyIdOf(k);
   if (p.key == key && p.time == k->timestamp()) return p;
   const quint64 time = k->timestamp();
-  auto it = KeysDown().find(key);
-  if (it != KeysDown().end() && it->second.time && (time < it->second.time || time - it->second.time > kRepeatGapMs))
-    KeysDown().erase(it);
-  const bool down = KeysDown().count(key) > 0;
   const bool pairsWithRelease = LastRelease().key == key && LastRelease().time == time;
+  auto it = KeysDown().find(key);
+  if (it != KeysDown().end()) {
+    // A key noted down whose release went astray is up: one silent for longer than a held key is, or (a press with no
+    // release of its moment) one that went down in a window gone since, as a menu the press closed, whose release
+    // the desktop handed to no window of ours.
+    const KeyDown& d = it->second;
+    const bool silent = d.time && (time < d.time || time - d.time > kRepeatGapMs);
+    const bool windowGone = !d.window || !d.window->isVisible();
+    if (silent || (windowGone && !pairsWithRelease)) KeysDown().erase(it);
+  }
+  const bool down = KeysDown().count(key) > 0;
   p = {key, time, down || pairsWithRelease};
   if (p.repeat) KeysDown()[key].time = time;   // a repeat of a release already heard goes down nowhere
   return p;

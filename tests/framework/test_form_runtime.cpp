@@ -915,6 +915,21 @@ TEST_F(FormRuntime, AHeldKeyIsOnePress) {
   EXPECT_TRUE(WaitUntil([&] { return ups() == 1; }));
   EXPECT_EQ(downs(), (std::vector<bool>{false, false}));
   t += 10000;
+  // Down in a window that the press closed (a menu), its release handed to no window of ours: the next press, a moment
+  // later and with no release of its own moment, is a press in the field, and its release is heard there.
+  {
+    QWidget menu;
+    auto* item = new QLineEdit(&menu);
+    menu.show();
+    send(item, QEvent::KeyPress, t, false);
+    menu.hide();
+  }
+  gCtlLog.clear();
+  send(to, QEvent::KeyPress, t + 143, false);
+  send(to, QEvent::KeyRelease, t + 263, false);
+  EXPECT_TRUE(WaitUntil([&] { return ups() == 1; }));
+  EXPECT_EQ(downs(), (std::vector<bool>{false}));
+  t += 10000;
 
   // A box comes up on the press (its loop runs inside the press): the repeats, marked or not, and the release reach the
   // box and answer nothing; the next press does (Yes, its default button).
