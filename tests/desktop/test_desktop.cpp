@@ -882,6 +882,14 @@ std::vector<std::vector<std::string>> SavingsRowsInFile() {
   return fintest::RowsInFile(gDbPath, "select count(*) from transaksi where acctid='Tabungan'");
 }
 
+// A deposit typed into the open savings teller for student 12 (sandi 01), the keys given to its amount field.
+void TypeDeposit(const std::string& amount) {
+  CtlSetText(gFormTabunganIdEdit, "12");
+  CtlSetText(gFormTabunganSandiEdit, "01");
+  CtlSetText(gFormTabunganAmountEdit, amount);
+  WinSetFocus(gFormTabunganAmountEdit);
+}
+
 // Closes a modal window when the code driving it leaves, however it leaves (a failed assertion included).
 struct CloseOnLeaving {
   Hwnd* window;
@@ -982,10 +990,7 @@ TEST_F(DesktopProgramChild, AClerksDayByKeyboard) {
     OnModal([&](QWidget* teller) {
       const CloseOnLeaving close{&gFormTabunganWindow};
       ASSERT_TRUE(Until([&] { return HasTheKeys(teller); }));
-      CtlSetText(gFormTabunganIdEdit, "12");
-      CtlSetText(gFormTabunganSandiEdit, "01");
-      CtlSetText(gFormTabunganAmountEdit, "10");
-      WinSetFocus(gFormTabunganAmountEdit);
+      TypeDeposit("10");
       int questions = 0;
       scripted().UseRealMessageBoxes([&](QWidget* box) {
         ++questions;
@@ -1207,10 +1212,7 @@ TEST_F(DesktopProgramChild, AnEnterWhosePressWentToAnotherProgramAsksNothingInTh
     OnModal([&](QWidget* teller) {
       const CloseOnLeaving close{&gFormTabunganWindow};
       ASSERT_TRUE(Until([&] { return HasTheKeys(teller); }));
-      CtlSetText(gFormTabunganIdEdit, "12");
-      CtlSetText(gFormTabunganSandiEdit, "01");
-      CtlSetText(gFormTabunganAmountEdit, "5000");
-      WinSetFocus(gFormTabunganAmountEdit);
+      TypeDeposit("5000");
       auto backInTheAmountField = [&] { return HasTheKeys(teller) && HasFocus(gFormTabunganAmountEdit); };
       ASSERT_TRUE(Until(backInTheAmountField)) << "the amount field never had the keys";
       scripted().UseRealMessageBoxes([&](QWidget* w) {
@@ -1327,10 +1329,7 @@ void DesktopTellerChild::TellerRoundsOnABusyMachine(int rounds, const std::funct
     OnModal([&](QWidget* teller) {
       const CloseOnLeaving close{&gFormTabunganWindow};
       ASSERT_TRUE(Until([&] { return HasTheKeys(teller); }));
-      CtlSetText(gFormTabunganIdEdit, "12");
-      CtlSetText(gFormTabunganSandiEdit, "01");
-      CtlSetText(gFormTabunganAmountEdit, "5000");
-      WinSetFocus(gFormTabunganAmountEdit);
+      TypeDeposit("5000");
       const std::function<bool()> backInTheAmountField = [&] {
         return HasTheKeys(teller) && HasFocus(gFormTabunganAmountEdit);
       };
