@@ -297,7 +297,7 @@ std::vector<std::pair<QPointer<QWidget>, QPointer<QWidget>>>& FocusAwaitingActiv
 // queue as it handles the release, and it keeps its mark for the next press of a key let go at another program.
 // So, for the events of the desktop (those that carry its time): a press of a key that is down is a repeat; a press of
 // a key that is up is a press; a press at the moment of the key's last release is a repeat (of a key that went down
-// nowhere when that release was heard). A release Qt leaves unmarked, of a key down in a control, is held back a
+// nowhere when that release was heard). A key noted down whose release went astray is up (see DecidePress). A release Qt leaves unmarked, of a key down in a control, is held back a
 // moment: a press of its key at its moment makes it a repeat (the key stays down); anything else that comes (another
 // key, a mouse button, the program losing the keyboard) or the moment passing without its press lets it go on, as
 // the release it is. The repeats of a key go only to the window the key went down in (a top-level window, or an MDI
@@ -387,8 +387,8 @@ bool IsKeyEvent(const QEvent* e) {
   return t == QEvent::ShortcutOverride || t == QEvent::KeyPress || t == QEvent::KeyRelease;
 }
 
-// The release held back goes on as the release it is (nothing when none is held). False when the widget it was for
-// is gone (the key is up all the same).
+// The release held back goes on as the release it is (nothing when none is held); when the widget it was on its way
+// to is gone, it goes nowhere and its key is up all the same.
 void LetHeldReleaseGo() {
   HeldRelease& h = Held();
   if (!h.held) return;
@@ -1395,8 +1395,6 @@ Hwnd WinFormOfWindow(QWidget* window) {
   const FormWin* f = h ? FormOf(h) : nullptr;
   return f && f->outer == window && (f->kind == WIN_TOPLEVEL_FORM || f->kind == WIN_MDI_FRAME) ? h : 0;
 }
-
-bool WinKeyPressIsRepeat(const QKeyEvent* press) { return press && IsRepeat(press); }
 
 bool WinKeyPressIsStray(QObject* receiver, QKeyEvent* press) {
   if (!receiver || !press || press->type() == QEvent::KeyRelease || !IsKeyEvent(press)) return false;

@@ -120,12 +120,12 @@ Hwnd WinFormOfWindow(QWidget* window);
 // A key held down is one press, whatever Qt's repeat flag says: for the events of the desktop (those with a time), a
 // press of a key that is down is a repeat, a press of a key that is up is a press, and a release followed by a press of
 // the same key at the same moment is a repeat, also when that press comes after the release was handled (such a
-// release waits a moment for it, so the control hears only the release that ends the hold). Events with no time
-// (made by the program or a test) keep Qt's flag. The repeats of a key reach only the window it went down in (a
-// top-level window or an MDI child): none reaches a window that came up while the key was held.
+// release waits a moment for it, so the control hears only the release that ends the hold); WM_KEYDOWN's bit 30
+// follows the same rule. A key whose release went astray is up again: one silent for longer than a held key is, or
+// one that went down in a window gone since (a menu its press closed) and is pressed with no release of that moment.
+// Events with no time (made by the program or a test) keep Qt's flag. The repeats of a key reach only the window it
+// went down in (a top-level window or an MDI child): none reaches a window that came up while the key was held.
 bool WinHearsKeyRelease(Hwnd h, const QKeyEvent* release);
-// A press (or its ShortcutOverride) that is the repeat of a key held down: bit 30 of WM_KEYDOWN.
-bool WinKeyPressIsRepeat(const QKeyEvent* press);
 // A press (or its ShortcutOverride) to `receiver` that is to go nowhere: the repeat of a key that went down in another
 // window, or at another program. A filter that acts on presses before the windows asks this first.
 bool WinKeyPressIsStray(QObject* receiver, QKeyEvent* press);
