@@ -121,10 +121,6 @@ bool CloseRefusedUnderModalForm(QWidget* w) {
   return GiveKeysToModalFormOver(w);
 }
 
-// The keyboard is in a menu bar (F10 or a lone Alt put it there): on the platform the bar holds it in a loop of its
-// own, and every key is the bar's, also one it has no use for and hands on to its window.
-bool MenuBarHasKeys() { return WinMenuBarHasKeyboard(0); }
-
 // What each form's message loop does with a key before the window gets it: accelerators, Esc as the cancel
 // command, Tab in a multi-line edit or a date field as focus movement, Enter on a push button as its click. And an
 // activation of a window greyed under a modal form, or a close request to it, goes to that form.
@@ -144,7 +140,9 @@ class MessagePump : public QObject {
     auto* k = static_cast<QKeyEvent*>(e);
     // The repeat of a key held down since before this window came up (or pressed at another program) is no key here.
     if (WinKeyPressIsStray(o, k)) return true;
-    if (QApplication::activePopupWidget() || MenuBarHasKeys()) return false;
+    // A menu open, or the keyboard in a menu bar (F10 or a lone Alt put it there): on the platform the bar holds it
+    // in a loop of its own, and every key is the bar's, also one it has no use for and hands on to its window.
+    if (QApplication::activePopupWidget() || WinMenuBarHasKeyboard(0)) return false;
     auto* w = static_cast<QWidget*>(o);
     // A key pressed in a window that is no form (a message box, a file or printer dialog) is that window's alone.
     const Hwnd window = WinFormOfWindow(w->window());

@@ -444,13 +444,8 @@ const PressSeen& DecidePress(const QKeyEvent* k) {
   if (p.repeat) KeysDown()[key].time = time;   // a repeat of a release already heard goes down nowhere
   return p;
 }
-bool IsRepeat(const QKeyEvent* k) {
-  if (!k->timestamp()) return k->isAutoRepeat();
-  const PressSeen& p = LastPress();
-  const long long key = KeyIdOf(k);
-  if (p.key == key && p.time == k->timestamp()) return p.repeat;
-  return KeysDown().count(key) > 0 || (LastRelease().key == key && LastRelease().time == k->timestamp());
-}
+// A press of the desktop as decided; one made by the program as Qt marked it.
+bool IsRepeat(const QKeyEvent* k) { return k->timestamp() ? DecidePress(k).repeat : k->isAutoRepeat(); }
 
 // Notes a key's press (its ShortcutOverride and its press) and its release, at every stage they reach. True when the
 // event is to go no further: a release held back, the repeat of a key that went down in another window (or nowhere).
@@ -476,7 +471,7 @@ bool NoteKeyEvent(QObject* receiver, QEvent* e) {
   if (type == QEvent::KeyRelease) {
     if (time && e != held.sending) LastRelease() = {key, time};
   } else if (time) {
-    DecidePress(k);
+    DecidePress(k);   // at the press's first event, wherever that is
   }
   if (!receiver->isWidgetType()) {   // the window, before it hands the event to its widget: a new event
     if (type == QEvent::KeyRelease) up.event = nullptr;
@@ -486,8 +481,8 @@ bool NoteKeyEvent(QObject* receiver, QEvent* e) {
   if (type != QEvent::KeyRelease) {
     if (IsRepeat(k)) {
       // A key held down went down where it first did, wherever its repeats go; they are only its window's.
-      const auto it = KeysDown().find(key);
-      const bool stray = it == KeysDown().end() ? time != 0 : !it->second.where || it->second.window != KeysWindowOf(to);
+      const auto it = KeysDown().find(key);   // a repeat of the desktop is always noted down, if nowhere
+      const bool stray = it != KeysDown().end() && (!it->second.where || it->second.window != KeysWindowOf(to));
       if (stray && type == QEvent::ShortcutOverride) k->accept();   // no shortcut either
       return stray;
     }
@@ -1397,7 +1392,8 @@ Hwnd WinFormOfWindow(QWidget* window) {
 }
 
 bool WinKeyPressIsStray(QObject* receiver, QKeyEvent* press) {
-  if (!receiver || !press || press->type() == QEvent::KeyRelease || !IsKeyEvent(press)) return false;
+  if (!receiver || !press || (press->type() != QEvent::KeyPress && press->type() != QEvent::ShortcutOverride))
+    return false;
   return NoteKeyEvent(receiver, press);
 }
 
@@ -1919,7 +1915,7 @@ bool WinEnterMenuBar(Hwnd form) {
   for (QAction* a : bar->actions()) any = any || (a->isVisible() && !a->isSeparator());
   if (!any || BarHasKeyboard(bar)) return any;
   // A bar left with the focus but not the keyboard gives the keys back first, so that Escape returns them there.
-  if (bar->window()->focusWidget() == bar) GiveKeysBackFromBar(bar);
+  GiveKeysBackFromBar(bar);
   // As a lone Alt puts the bar there: Alt goes down at the bar's window (the bar watches its window for it) and
   // comes up again with no other key between. Once the key that asked for it is done with: the bar then watches
   // every event of the application.

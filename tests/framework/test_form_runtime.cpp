@@ -15,7 +15,6 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
-#include <QtTest/qtestspontaneevent.h>
 #include <functional>
 #include <map>
 #include <vector>
@@ -850,18 +849,8 @@ TEST_F(FormRuntime, AHeldKeyIsOnePress) {
   Activate(gTopWin);
   WinSetFocus(field);
   QWidget* to = WinWidget(field);
-  // As the X11 platform hands them on: the desktop's time and key code, a press first as its ShortcutOverride.
   auto send = [](QWidget* w, QEvent::Type type, quint64 time, bool marked) {
-    if (type == QEvent::KeyPress) {
-      QKeyEvent o(QEvent::ShortcutOverride, Qt::Key_Return, Qt::NoModifier, 36, 0xff0d, 0, "\r", marked);
-      o.setTimestamp(time);
-      QSpontaneKeyEvent::setSpontaneous(&o);
-      qApp->notify(w, &o);
-    }
-    QKeyEvent k(type, Qt::Key_Return, Qt::NoModifier, 36, 0xff0d, 0, "\r", marked);
-    k.setTimestamp(time);
-    QSpontaneKeyEvent::setSpontaneous(&k);
-    qApp->notify(w, &k);
+    fintest::SendEnterAsTheDesktop(w, type, time, marked);
   };
   auto ups = [&] { return Count(gCtlLog, field, WM_KEYUP); };
   auto downs = [&] {

@@ -99,24 +99,26 @@ void PressKeys(const std::vector<Key>& keys) {
   }
 }
 
+void SendEnterAsTheDesktop(QWidget* to, QEvent::Type type, quint64 time, bool marked) {
+  if (type == QEvent::KeyPress) {
+    QKeyEvent override(QEvent::ShortcutOverride, Qt::Key_Return, Qt::NoModifier, 36, 0xff0d, 0, "\r", marked);
+    override.setTimestamp(time);
+    QSpontaneKeyEvent::setSpontaneous(&override);
+    qApp->notify(to, &override);
+  }
+  QKeyEvent key(type, Qt::Key_Return, Qt::NoModifier, 36, 0xff0d, 0, "\r", marked);
+  key.setTimestamp(time);
+  QSpontaneKeyEvent::setSpontaneous(&key);
+  qApp->notify(to, &key);
+}
+
 void HoldEnter(const std::function<void()>& whileHeld, int repeats) {
   static quint64 clock = 1000000;   // the desktop's time, in milliseconds: always later than any event before
   clock += 10000;
   auto send = [](QEvent::Type type, quint64 time) {
     QWidget* focus = QApplication::focusWidget();
     ASSERT_NE(focus, nullptr) << "no widget has the keyboard focus";
-    if (type == QEvent::KeyPress) {
-      QKeyEvent override(QEvent::ShortcutOverride, Qt::Key_Return, Qt::NoModifier, 36, 0xff0d, 0, "\r");
-      override.setTimestamp(time);
-      QSpontaneKeyEvent::setSpontaneous(&override);
-      qApp->notify(focus, &override);
-      focus = QApplication::focusWidget();
-      if (!focus) return;
-    }
-    QKeyEvent key(type, Qt::Key_Return, Qt::NoModifier, 36, 0xff0d, 0, "\r");
-    key.setTimestamp(time);
-    QSpontaneKeyEvent::setSpontaneous(&key);
-    qApp->notify(focus, &key);
+    SendEnterAsTheDesktop(focus, type, time);
   };
   send(QEvent::KeyPress, clock);
   for (int i = 1; i <= repeats; ++i) {

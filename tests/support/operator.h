@@ -1,5 +1,6 @@
 // What the window tests do as an operator would: press a button, choose an item, read a list back.
 #pragma once
+#include <QtCore/qcoreevent.h>
 #include <QtCore/qnamespace.h>
 
 #include <functional>
@@ -39,6 +40,9 @@ inline const Key kTab{Qt::Key_Tab}, kBackTab{Qt::Key_Backtab, Qt::ShiftModifier}
 // The keys pressed one after another, each on the widget that has the keyboard focus by then (fails the test when
 // none has it).
 void PressKeys(const std::vector<Key>& keys);
+// An event of Enter as the X11 platform hands it on: spontaneous, with the desktop's time (in milliseconds) and the
+// key's code, a press first as its ShortcutOverride; `marked` as Qt's repeat flag.
+void SendEnterAsTheDesktop(QWidget* to, QEvent::Type type, quint64 time, bool marked = false);
 // Enter held down on the widget that has the keyboard focus, as the X11 platform hands it on from a busy desktop:
 // every event with the desktop's time and the key's code, a press first as its ShortcutOverride; each of the
 // `repeats` a release and a press of one moment that Qt did not mark as a repeat, every other press handed over only
