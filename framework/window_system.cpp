@@ -32,12 +32,15 @@
 #include <QWindow>
 #include <qdrawutil.h>
 #include <algorithm>
+#include <deque>
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
 #include <unordered_map>
 
 #include "framework/control_classes.h"
+#include "platform/x11_keyboard.h"
 
 namespace {
 
@@ -282,39 +285,169 @@ std::vector<std::pair<QPointer<QWidget>, QPointer<QWidget>>>& FocusAwaitingActiv
   return v;
 }
 
-// ----- where each key went down ------------------------------------------------------------------------------
+// ----- the keyboard, and where each key went down ------------------------------------------------------------
 // A key's press and its release can reach different windows: a box answered by the press hands the release to the
 // control under it, a button pressed with Enter opens a window whose field gets the release, another program takes
-// the press and the release comes to us. A key goes down where its first event arrives (its ShortcutOverride, then
-// its press) and is down there until its release arrives, wherever that goes; when the program loses the keyboard,
-// every key is up (their releases go to the program that has it). A release is the control's where its key went
-// down, to hear once; a key that is up went down nowhere, and its next release is no control's. The same event passed
-// on to the parent widget of the one it last reached keeps what was decided where it first arrived. Keys are told
-// apart by the keyboard's own key code (by the Qt key where there is none).
+// the press and the release comes to us, or Qt hands the release to no window at all (one greyed under a box). So the
+// witness keeps two accounts.
 //
-// A key held down is one press, whatever Qt's repeat flag says. The desktop repeats a held key as a release and a
-// press at one and the same moment of its clock; Qt marks the pair as a repeat only when the press is already in its
-// queue as it handles the release, and it keeps its mark for the next press of a key let go at another program.
-// So, for the events of the desktop (those that carry its time): a press of a key that is down is a repeat; a press of
-// a key that is up is a press; a press at the moment of the key's last release is a repeat (of a key that went down
-// nowhere when that release was heard). A key noted down whose release went astray is up (see DecidePress). A release Qt leaves unmarked, of a key down in a control, is held back a
-// moment: a press of its key at its moment makes it a repeat (the key stays down); anything else that comes (another
-// key, a mouse button, the program losing the keyboard) or the moment passing without its press lets it go on, as
-// the release it is. The repeats of a key go only to the window the key went down in (a top-level window, or an MDI
-// child): a window that came up while the key was held, or a key that went down nowhere, gets none of them.
-// Events made by the program itself (no desktop time: tests, a key sent on) keep Qt's flag.
+// The keyboard's own (Keyboard): what the X server says of each key, read before Qt hands anything on (see
+// platform/x11_keyboard.h); tests tell it the same way. Its rules:
+//   - a press of a key that is up starts a hold; a press of a key that is down is a repeat of its hold (the server
+//     repeats a held key as presses alone); the key's release ends the hold;
+//   - the keys down when a window of the program gets the keys (the server's keymap) and up here went down elsewhere:
+//     each is in a hold no press of the program started; a key up there and down here came up elsewhere.
+// What it said waits, per key, for the event Qt makes of it (matched by the key's code, press or release, and the
+// server's time); what Qt never hands on is dropped when a later event of that key comes.
+//
+// Where each key went down (KeysDown): the widget that the first event of a hold's press reached (its
+// ShortcutOverride, then its press), until the hold ends. Its rules:
+//   - a press that starts a hold goes down where it arrives; a repeat goes down nowhere new;
+//   - a repeat reaches only the window (a top-level window, or an MDI child) its hold went down in: none reaches a
+//     window that came up while the key was held, nor any window when its hold went down elsewhere;
+//   - a release is heard once, by the control its hold went down in, when the release ends that hold;
+//   - when the program loses the keyboard, every hold went down nowhere: their repeats and releases reach no control.
+// A key event the keyboard said nothing of (another platform, a server without the keyboard extension, an event made
+// by the program or a test) has Qt's word: its repeat flag says whether a press is a repeat and whether a release is
+// one of a held key's. The same event passed on to the parent widget of the one it last reached keeps what was decided
+// where it first arrived. No timer decides anything here. Keys are told apart by the keyboard's own key code (by the
+// Qt key where there is none).
+struct KeyboardSaid {
+  bool press = false;
+  quint64 time = 0;
+  unsigned hold = 0;   // the hold the press or release belongs to; 0: a release of a key that was up
+  bool repeat = false;
+};
+struct KeyboardKey {
+  unsigned hold = 0;               // the hold the key is in; 0 while it is up
+  std::deque<KeyboardSaid> said;   // what Qt has not handed on yet, oldest first
+};
+std::map<unsigned, KeyboardKey>& Keyboard() {
+  static std::map<unsigned, KeyboardKey> k;
+  return k;
+}
+bool& KeyboardIsRead() {
+  static bool read = false;
+  return read;
+}
+// A hold is numbered when it starts; numbers never repeat and are never 0.
+unsigned NewHold() {
+  static unsigned last = 0;
+  return ++last;
+}
+// Enough for every key event the desktop sends while Qt hands none on (a box that takes a long time to come up).
+constexpr std::size_t kSaidKept = 256;
+void KeyboardSays(unsigned code, const KeyboardSaid& said) {
+  std::deque<KeyboardSaid>& q = Keyboard()[code].said;
+  q.push_back(said);
+  if (q.size() > kSaidKept) q.pop_front();
+}
+void KeyboardPressed(unsigned code, std::uint64_t time) {
+  KeyboardKey& k = Keyboard()[code];
+  const bool repeat = k.hold != 0;
+  if (!repeat) k.hold = NewHold();
+  KeyboardSays(code, {true, time, k.hold, repeat});
+}
+void KeyboardReleased(unsigned code, std::uint64_t time) {
+  KeyboardKey& k = Keyboard()[code];
+  const unsigned hold = k.hold;
+  k.hold = 0;
+  KeyboardSays(code, {false, time, hold, false});
+}
+void KeyboardKeysDown(const std::vector<unsigned>& codes) {
+  const std::set<unsigned> down(codes.begin(), codes.end());
+  for (auto& [code, k] : Keyboard())
+    if (k.hold && !down.count(code)) k.hold = 0;
+  for (unsigned code : down) {
+    KeyboardKey& k = Keyboard()[code];
+    if (!k.hold) k.hold = NewHold();
+  }
+}
+
+// What the witness made of a key event of Qt that the keyboard told of: the event (at each stage it reached) and the
+// keyboard's word. Open until the key's next event Qt hands on: the stages of one event find its word there.
+struct KeyboardWord {
+  bool press = false;
+  long long key = 0;
+  quint64 time = 0;
+  bool repeat = false;
+  unsigned hold = 0;
+  bool open = true;
+  std::vector<const QEvent*> events;
+};
+std::deque<KeyboardWord>& Words() {
+  static std::deque<KeyboardWord> w;
+  return w;
+}
+constexpr std::size_t kWordsKept = 32;
+struct Told {
+  bool repeat = false;
+  unsigned hold = 0;
+};
+
+long long KeyIdOf(const QKeyEvent* k) {
+  return k->nativeScanCode() ? (1LL << 40) | k->nativeScanCode() : static_cast<long long>(k->key());
+}
+// The keyboard's word on a key event of Qt (a press's ShortcutOverride counts as the press); none when it said
+// nothing of it.
+std::optional<Told> TellKeyEvent(const QKeyEvent* k) {
+  const quint64 time = k->timestamp();
+  const unsigned code = k->nativeScanCode();
+  if (!time || !code) return std::nullopt;
+  const bool press = k->type() != QEvent::KeyRelease;
+  const long long key = KeyIdOf(k);
+  auto told = [](const KeyboardWord& w) { return Told{w.repeat, w.hold}; };
+  std::deque<KeyboardWord>& words = Words();
+  // The event on its way: a press's ShortcutOverride, then the press, each at the window and at the widgets.
+  for (KeyboardWord& w : words)
+    if (w.open && w.press == press && w.key == key && w.time == time) {
+      if (std::find(w.events.begin(), w.events.end(), k) == w.events.end()) w.events.push_back(k);
+      return told(w);
+    }
+  // A new event: the first thing the keyboard said of its key at its moment; what came before it Qt never handed on.
+  const auto it = Keyboard().find(code);
+  if (it != Keyboard().end()) {
+    std::deque<KeyboardSaid>& said = it->second.said;
+    const auto s = std::find_if(said.begin(), said.end(),
+                                [&](const KeyboardSaid& x) { return x.press == press && x.time == time; });
+    if (s != said.end()) {
+      const KeyboardSaid now = *s;
+      said.erase(said.begin(), s + 1);
+      for (KeyboardWord& w : words)
+        if (w.key == key) w.open = false;
+      words.push_back({press, key, time, now.repeat, now.hold, true, {k}});
+      if (words.size() > kWordsKept) words.pop_front();
+      return told(words.back());
+    }
+  }
+  // An event whose delivery went on after a later one of its key (a box's loop ran inside it).
+  for (const KeyboardWord& w : words)
+    if (w.press == press && w.key == key && w.time == time &&
+        std::find(w.events.begin(), w.events.end(), k) != w.events.end())
+      return told(w);
+  return std::nullopt;
+}
+// A press that repeats a key held down: the keyboard's word, else Qt's.
+bool IsRepeat(const QKeyEvent* k) {
+  const std::optional<Told> t = TellKeyEvent(k);
+  return t ? t->repeat : k->isAutoRepeat();
+}
+// A release that Qt marked as one of a held key's (its press follows at once): the key stays down. Only on Qt's
+// word; a release the keyboard told of ends its hold.
+bool ReleaseOfAHeldKey(const QKeyEvent* k) { return !TellKeyEvent(k) && k->isAutoRepeat(); }
+
 struct KeyDown {
-  QPointer<QWidget> where;    // where it went down; null when it went down nowhere
-  QPointer<QWidget> last;     // the widget its press last reached (passed on upwards from `where`)
-  QPointer<QWidget> window;   // the window it went down in (KeysWindowOf(where))
+  unsigned hold = 0;               // the keyboard's hold, or one of the witness's own on Qt's word
+  QPointer<QWidget> where;         // where it went down
+  QPointer<QWidget> last;          // the widget its press last reached (passed on upwards from `where`)
+  QPointer<QWidget> window;        // the window it went down in (KeysWindowOf(where))
   const QEvent* event = nullptr;   // the event of its press that last reached `last` (asked twice, noted once)
-  quint64 time = 0;                // the desktop's time of its last press or release (0: none with a time)
 };
 std::map<long long, KeyDown>& KeysDown() {
   static std::map<long long, KeyDown> k;
   return k;
 }
-// The release on its way through the widgets: its key, the control it is for (0 once heard, or when its key went
+// The release on its way through the widgets: its key, the control it is for (0 once heard, or when its hold went
 // down nowhere), the widget it last reached and the event itself.
 struct KeyUp {
   long long key = 0;
@@ -326,51 +459,7 @@ KeyUp& ReleaseUnderWay() {
   static KeyUp r;
   return r;
 }
-// The last release of the desktop, marked or not: its key and its moment.
-struct ReleaseSeen {
-  long long key = 0;
-  quint64 time = 0;
-};
-ReleaseSeen& LastRelease() {
-  static ReleaseSeen r;
-  return r;
-}
-// The press of the desktop whose events are on their way (ShortcutOverride, then the press at the window and at each
-// widget): what was decided at its first event holds for all of them.
-struct PressSeen {
-  long long key = 0;
-  quint64 time = 0;
-  bool repeat = false;
-};
-PressSeen& LastPress() {
-  static PressSeen p;
-  return p;
-}
-// A release held back: the widget it was on its way to, a copy of it, and which hold it is.
-struct HeldRelease {
-  bool held = false;
-  long long key = 0;
-  quint64 time = 0;
-  QPointer<QWidget> to;
-  std::unique_ptr<QKeyEvent> copy;
-  unsigned ordinal = 0;
-  const QEvent* sending = nullptr;   // the copy while it is sent on
-};
-HeldRelease& Held() {
-  static HeldRelease h;
-  return h;
-}
-// The longest a held key goes without an event: the desktop's delay before it repeats a key (660 ms by default; a
-// clerk may set it longer). A key noted down that has been silent longer had its release go astray: a press of it
-// is a press.
-constexpr quint64 kRepeatGapMs = 2500;
-// How long a release waits for the press of its repeat. Below the X11 platform's ~100 ms before it says the program
-// lost the keyboard, so a release let go just before that is heard first.
-constexpr int kReleaseHoldMs = 60;
 
-long long KeyIdOf(const QKeyEvent* k) {
-  return k->nativeScanCode() ? (1LL << 40) | k->nativeScanCode() : static_cast<long long>(k->key());
-}
 // The window whose keys a widget takes: the MDI child it lies in, else its top-level window.
 QWidget* KeysWindowOf(QWidget* w) {
   for (QWidget* p = w; p; p = p->parentWidget())
@@ -387,135 +476,57 @@ bool IsKeyEvent(const QEvent* e) {
   return t == QEvent::ShortcutOverride || t == QEvent::KeyPress || t == QEvent::KeyRelease;
 }
 
-// The release held back goes on as the release it is (nothing when none is held); when the widget it was on its way
-// to is gone, it goes nowhere and its key is up all the same.
-void LetHeldReleaseGo() {
-  HeldRelease& h = Held();
-  if (!h.held) return;
-  h.held = false;
-  std::unique_ptr<QKeyEvent> copy = std::move(h.copy);
-  QPointer<QWidget> to = h.to;
-  if (!to || !copy) {
-    KeysDown().erase(h.key);
-    return;
-  }
-  h.sending = copy.get();
-  QApplication::sendEvent(to, copy.get());
-  if (Held().sending == copy.get()) Held().sending = nullptr;
-}
-void HoldRelease(QWidget* to, QKeyEvent* k) {
-  HeldRelease& h = Held();
-  h.held = true;
-  h.key = KeyIdOf(k);
-  h.time = k->timestamp();
-  h.to = to;
-  h.copy = std::make_unique<QKeyEvent>(QEvent::KeyRelease, k->key(), k->modifiers(), k->nativeScanCode(),
-                                       k->nativeVirtualKey(), k->nativeModifiers(), k->text(), false,
-                                       static_cast<quint16>(k->count()));
-  h.copy->setTimestamp(k->timestamp());
-  const unsigned ordinal = ++h.ordinal;
-  QTimer::singleShot(kReleaseHoldMs, qApp, [ordinal] {
-    if (!Held().held || Held().ordinal != ordinal) return;
-    // A press that came meanwhile is in the queue: let it be seen first.
-    QCoreApplication::processEvents();
-    if (Held().held && Held().ordinal == ordinal) LetHeldReleaseGo();
-  });
-}
-
-// Decides a press of the desktop at the first of its events; its other events find the decision made.
-const PressSeen& DecidePress(const QKeyEvent* k) {
-  PressSeen& p = LastPress();
-  const long long key = KeyIdOf(k);
-  if (p.key == key && p.time == k->timestamp()) return p;
-  const quint64 time = k->timestamp();
-  const bool pairsWithRelease = LastRelease().key == key && LastRelease().time == time;
-  auto it = KeysDown().find(key);
-  if (it != KeysDown().end()) {
-    // A key noted down whose release went astray is up: one silent for longer than a held key is, or (a press with no
-    // release of its moment) one that went down in a window gone since, as a menu the press closed, whose release
-    // the desktop handed to no window of ours.
-    const KeyDown& d = it->second;
-    const bool silent = d.time && (time < d.time || time - d.time > kRepeatGapMs);
-    const bool windowGone = !d.window || !d.window->isVisible();
-    if (silent || (windowGone && !pairsWithRelease)) KeysDown().erase(it);
-  }
-  const bool down = KeysDown().count(key) > 0;
-  p = {key, time, down || pairsWithRelease};
-  if (p.repeat) KeysDown()[key].time = time;   // a repeat of a release already heard goes down nowhere
-  return p;
-}
-// A press of the desktop as decided; one made by the program as Qt marked it.
-bool IsRepeat(const QKeyEvent* k) { return k->timestamp() ? DecidePress(k).repeat : k->isAutoRepeat(); }
-
 // Notes a key's press (its ShortcutOverride and its press) and its release, at every stage they reach. True when the
-// event is to go no further: a release held back, the repeat of a key that went down in another window (or nowhere).
+// event is to go no further: the repeat of a key whose hold went down in another window (or nowhere).
 bool NoteKeyEvent(QObject* receiver, QEvent* e) {
   if (!IsKeyEvent(e)) return false;
   auto* k = static_cast<QKeyEvent*>(e);
-  const QEvent::Type type = e->type();
+  const bool release = e->type() == QEvent::KeyRelease;
   const long long key = KeyIdOf(k);
-  const quint64 time = k->timestamp();
-  HeldRelease& held = Held();
-  // A release held back: its repeat's press keeps the key down; anything else lets it go first.
-  if (held.held && e != held.sending) {
-    if (type != QEvent::KeyRelease && held.key == key && held.time == time) {
-      held.held = false;
-      held.copy.reset();
-    } else {
-      QPointer<QObject> guard(receiver);
-      LetHeldReleaseGo();
-      if (!guard) return true;   // its window went with the release
-    }
-  }
+  const std::optional<Told> told = TellKeyEvent(k);   // at the event's first stage, wherever that is
   KeyUp& up = ReleaseUnderWay();
-  if (type == QEvent::KeyRelease) {
-    if (time && e != held.sending) LastRelease() = {key, time};
-  } else if (time) {
-    DecidePress(k);   // at the press's first event, wherever that is
-  }
   if (!receiver->isWidgetType()) {   // the window, before it hands the event to its widget: a new event
-    if (type == QEvent::KeyRelease) up.event = nullptr;
+    if (release) up.event = nullptr;
     return false;
   }
   auto* to = static_cast<QWidget*>(receiver);
-  if (type != QEvent::KeyRelease) {
-    if (IsRepeat(k)) {
-      // A key held down went down where it first did, wherever its repeats go; they are only its window's.
-      const auto it = KeysDown().find(key);   // a repeat of the desktop is always noted down, if nowhere
-      const bool stray = it != KeysDown().end() && (!it->second.where || it->second.window != KeysWindowOf(to));
-      if (stray && type == QEvent::ShortcutOverride) k->accept();   // no shortcut either
+  const auto it = KeysDown().find(key);
+  const bool noted = it != KeysDown().end();
+  if (!release) {
+    if (told ? told->repeat : k->isAutoRepeat()) {
+      // A held key's repeats are only the window's its hold went down in. On Qt's word, a repeat of a key never
+      // noted down (made by the program) goes where it is sent.
+      const bool ours = noted && it->second.where && it->second.window == KeysWindowOf(to) &&
+                        (!told || it->second.hold == told->hold);
+      const bool stray = told ? !ours : noted && !ours;
+      if (stray && e->type() == QEvent::ShortcutOverride) k->accept();   // no shortcut either
       return stray;
     }
-    auto it = KeysDown().find(key);
-    if (it != KeysDown().end() && it->second.event == e && it->second.last == to) return false;
-    if (it != KeysDown().end() && PassedOnUpwards(it->second.last, to)) {
+    if (noted && it->second.event == e && it->second.last == to) return false;
+    if (noted && (!told || it->second.hold == told->hold) && PassedOnUpwards(it->second.last, to)) {
       it->second.last = to;
       it->second.event = e;
       return false;
     }
-    KeysDown()[key] = {to, to, KeysWindowOf(to), e, time};
+    // A later stage of an older hold's press (a box's loop ran inside it) leaves the newer hold where it went down.
+    if (told && noted && it->second.hold > told->hold) return false;
+    KeysDown()[key] = {told ? told->hold : NewHold(), to, to, KeysWindowOf(to), e};
     return false;
   }
   if (up.event == e && up.key == key && PassedOnUpwards(up.last, to)) {
     up.last = to;
     return false;
   }
-  if (k->isAutoRepeat()) return false;   // Qt saw its press: the key stays down
-  const auto it = KeysDown().find(key);
-  if (time && e != held.sending && it != KeysDown().end() && it->second.where) {
-    HoldRelease(to, k);
-    return true;
-  }
-  up = {key, it != KeysDown().end() && it->second.where ? WinHandleOfWidget(it->second.where) : 0, to, e};
-  if (it != KeysDown().end()) KeysDown().erase(it);
+  if (!told && k->isAutoRepeat()) return false;   // Qt saw its press: the key stays down
+  const bool ends = noted && (!told || it->second.hold == told->hold);
+  up = {key, ends && it->second.where ? WinHandleOfWidget(it->second.where) : 0, to, e};
+  if (noted) KeysDown().erase(it);
   return false;
 }
 // The program lost the keyboard: the keys down now come up at another program.
 void ForgetKeysDown() {
-  LetHeldReleaseGo();
   KeysDown().clear();
   ReleaseUnderWay() = {};
-  LastPress() = {};
 }
 
 // Every key event of the application, before any window sees it. A press comes first as a ShortcutOverride to the
@@ -524,21 +535,11 @@ void ForgetKeysDown() {
 class KeyWitness : public QObject {
  public:
   bool eventFilter(QObject* o, QEvent* e) override {
-    switch (e->type()) {
-      case QEvent::ApplicationDeactivate:
-        ForgetKeysDown();
-        return false;
-      case QEvent::MouseButtonPress:
-      case QEvent::MouseButtonRelease:
-      case QEvent::MouseButtonDblClick: {
-        if (!Held().held) return false;
-        QPointer<QObject> guard(o);
-        LetHeldReleaseGo();
-        return !guard;
-      }
-      default:
-        return NoteKeyEvent(o, e);
+    if (e->type() == QEvent::ApplicationDeactivate) {
+      ForgetKeysDown();
+      return false;
     }
+    return NoteKeyEvent(o, e);
   }
 };
 
@@ -791,7 +792,7 @@ bool EventFilter::controlEvent(Hwnd h, QWidget* control, QWidget* w, QEvent* e) 
       int vk = WinVirtualKey(k->key());
       if (vk == 0) return false;
       bool press = e->type() == QEvent::KeyPress;
-      if (!press && k->isAutoRepeat()) return false;
+      if (!press && ReleaseOfAHeldKey(k)) return false;
       // A control hears of a key's release only when the key went down in it, once.
       if (!press && !WinHearsKeyRelease(h, k)) return false;
       LParam lp = press ? (1 | (IsRepeat(k) ? (LParam(1) << 30) : 0)) : LParam(0xC0000001u);
@@ -880,9 +881,52 @@ void NoteMenuBarFocus(QWidget* old, QWidget* now) {
   }
 }
 
+// ----- a control greyed while it has the keys -----------------------------------------------------------------
+// A control greyed while it has the keys keeps them and hears nothing: Enter presses no button and a typed key goes
+// nowhere, Tab and Shift+Tab go on from its place, and a click elsewhere takes the keys as ever. Qt would hand them to
+// the next control (a button greyed by its own command would pass Enter on to the next command). So a keeper takes
+// them in the control's place: a widget of no size, next to the control in the order Tab follows, that reports as
+// the control (its handle: no focus message goes between them) and takes every key that reaches it but Tab and
+// Shift+Tab. It goes once the keys go to another control of its window.
+class KeysKeeper : public QWidget {
+ public:
+  KeysKeeper(QWidget* control, Hwnd h) : QWidget(control->parentWidget()), control_(control) {
+    setProperty(kHandleProperty, QVariant::fromValue<qlonglong>(h));
+    setFocusPolicy(Qt::NoFocus);
+    setGeometry(0, 0, 0, 0);
+    QWidget::setTabOrder(control, this);
+    show();
+  }
+  QWidget* control() const { return control_; }
+
+ protected:
+  void keyPressEvent(QKeyEvent* e) override { e->accept(); }
+  void keyReleaseEvent(QKeyEvent* e) override { e->accept(); }
+
+ private:
+  QPointer<QWidget> control_;
+};
+// A control greyed itself: its window (and every widget up to it) is not.
+bool GreyedItself(const QWidget* w) {
+  return w && !w->isEnabled() && w->parentWidget() && w->parentWidget()->isEnabled();
+}
+// The keeper of a control's keys (made when there is none).
+KeysKeeper* KeeperOf(QWidget* control, Hwnd h) {
+  if (QWidget* parent = control->parentWidget())
+    for (QObject* o : parent->children())
+      if (auto* k = dynamic_cast<KeysKeeper*>(o); k && k->control() == control) return k;
+  return new KeysKeeper(control, h);
+}
+// A keeper whose keys went to another control of its window goes.
+void RetireKeeper(QWidget* old, QWidget* now) {
+  auto* k = dynamic_cast<KeysKeeper*>(old);
+  if (k && now && now->window() == k->window()) k->deleteLater();
+}
+
 // Focus messages come after Qt handled the change (an edit has placed its cursor and selection by then).
 void OnFocusChanged(QWidget* old, QWidget* now) {
   NoteMenuBarFocus(old, now);
+  RetireKeeper(old, now);
   Hwnd ho = FocusTarget(old), hn = FocusTarget(now);
   if (ho == hn) return;
   if (ho) WinSendMessage(ho, WM_KILLFOCUS, static_cast<WParam>(hn), 0);
@@ -896,6 +940,7 @@ void Watch(QWidget* w) {
     QObject::connect(qApp, &QApplication::focusChanged, Filter(), &OnFocusChanged);
     static KeyWitness* witness = new KeyWitness;
     qApp->installEventFilter(witness);
+    KeyboardIsRead() = platform::ListenToTheKeyboard({&KeyboardPressed, &KeyboardReleased, &KeyboardKeysDown});
   }
   if (!w || w->property(kWatchedProperty).toBool()) return;
   w->setProperty(kWatchedProperty, true);
@@ -1397,6 +1442,11 @@ bool WinKeyPressIsStray(QObject* receiver, QKeyEvent* press) {
   return NoteKeyEvent(receiver, press);
 }
 
+void WinKeyboardPressed(unsigned keyCode, std::uint64_t time) { KeyboardPressed(keyCode, time); }
+void WinKeyboardReleased(unsigned keyCode, std::uint64_t time) { KeyboardReleased(keyCode, time); }
+void WinKeyboardKeysDown(const std::vector<unsigned>& keyCodes) { KeyboardKeysDown(keyCodes); }
+bool WinKeyboardIsRead() { return KeyboardIsRead(); }
+
 bool WinHearsKeyRelease(Hwnd h, const QKeyEvent* release) {
   KeyUp& up = ReleaseUnderWay();
   if (!release || !h || up.heardBy != h || up.key != KeyIdOf(release)) return false;
@@ -1513,8 +1563,22 @@ bool WinEnableWindow(Hwnd h, bool enable) {
   QWidget* w = WinWidget(h);
   if (!w) return false;
   bool wasDisabled = !w->isEnabled();
+  QWidget* keys = w->window()->focusWidget();
+  const bool hasKeys = keys && (keys == w || w->isAncestorOf(keys));
+  // A control greyed with the keys keeps them (its keeper takes them in its place, before Qt moves them on).
+  if (!enable && hasKeys && !FormOf(h) && w->isEnabled() && w->parentWidget() && w->parentWidget()->isEnabled())
+    KeeperOf(w, h)->setFocus(Qt::OtherFocusReason);
   w->setEnabled(enable);
+  // ... and has them again, from its keeper, once it is enabled again.
+  if (enable && !FormOf(h) && w->isEnabled()) {
+    auto* k = dynamic_cast<KeysKeeper*>(w->window()->focusWidget());
+    if (k && k->control() == w) w->setFocus(Qt::OtherFocusReason);
+  }
   return wasDisabled;
+}
+QWidget* WinKeysWidget(Hwnd h) {
+  QWidget* w = WinWidget(h);
+  return w && !FormOf(h) && GreyedItself(w) ? KeeperOf(w, h) : w;
 }
 bool WinIsWindowEnabled(Hwnd h) {
   QWidget* w = WinWidget(h);
@@ -1534,6 +1598,8 @@ Hwnd WinSetFocus(Hwnd h) {
     return before;
   }
   QWidget* top = w->window();
+  // A control greyed itself keeps the keys in its keeper.
+  if (GreyedItself(w)) w = KeeperOf(w, h);
   // Until the window has the keys, the control is the one its window gives them to.
   if (top->isVisible() && !top->isActiveWindow() && !AskForTheKeys(top, false))
     FocusAwaitingActivation().emplace_back(top, w);

@@ -111,24 +111,34 @@ Hwnd WinHandleOfWidget(QWidget* w);
 // The form whose own window a top-level widget is (a top-level form or the MDI frame); 0 for a window that is no
 // form: a message box, a file, printer, font or colour dialog, a menu.
 Hwnd WinFormOfWindow(QWidget* window);
-// Keys: the window system notes, from an application filter of its own, where each key went down (the widget its
-// first event, ShortcutOverride then KeyPress, reached) until it comes up again, wherever its release goes. The
-// program loses the keyboard when Qt says the application was deactivated (the X11 platform says so only after about
-// 100 ms without the keys coming back): then every key is up. A control gets WM_KEYUP for a key's release only when
-// the key went down in it, once: WinHearsKeyRelease is true for that control and that release the first time it is
-// asked, then false.
-// A key held down is one press, whatever Qt's repeat flag says: for the events of the desktop (those with a time), a
-// press of a key that is down is a repeat, a press of a key that is up is a press, and a release followed by a press of
-// the same key at the same moment is a repeat, also when that press comes after the release was handled (such a
-// release waits a moment for it, so the control hears only the release that ends the hold); WM_KEYDOWN's bit 30
-// follows the same rule. A key whose release went astray is up again: one silent for longer than a held key is, or
-// one that went down in a window gone since (a menu its press closed) and is pressed with no release of that moment.
-// Events with no time (made by the program or a test) keep Qt's flag. The repeats of a key reach only the window it
-// went down in (a top-level window or an MDI child): none reaches a window that came up while the key was held.
+// Keys: the window system keeps two accounts, from filters of its own, and no timer decides anything in them.
+// The keyboard's own, where the platform gives it (the X11 platform: the X server's, see platform/x11_keyboard.h):
+//   - a press of a key that is up starts a hold; a press of a key that is down is a repeat of its hold (the server
+//     repeats a held key as presses alone); its release ends the hold;
+//   - when a window of the program gets the keys, the keys the server says are down and were up here went down
+//     elsewhere (a hold no press of the program started); a key up there and down here came up elsewhere.
+// Where each key went down: the widget the first event of a hold's press reached (its ShortcutOverride, then its
+// press), until the hold ends, wherever its release goes:
+//   - a repeat reaches only the window (a top-level window or an MDI child) its hold went down in: none reaches a
+//     window that came up while the key was held, nor any window when the hold went down elsewhere;
+//   - a control gets WM_KEYUP for a release only when the release ends a hold that went down in it, once:
+//     WinHearsKeyRelease is true for that control and that release the first time it is asked, then false;
+//   - the program loses the keyboard when Qt says the application was deactivated: then every hold went down
+//     nowhere (its repeats and its release reach no control).
+// WM_KEYDOWN's bit 30 marks a repeat. A key event the keyboard said nothing of (another platform, a server without
+// the keyboard extension, an event made by the program or a test) has Qt's word: its repeat flag.
 bool WinHearsKeyRelease(Hwnd h, const QKeyEvent* release);
 // A press (or its ShortcutOverride) to `receiver` that is to go nowhere: the repeat of a key that went down in another
 // window, or at another program. A filter that acts on presses before the windows asks this first.
 bool WinKeyPressIsStray(QObject* receiver, QKeyEvent* press);
+// The keyboard's own account, told as the keyboard says it, in its order: the X11 platform's listener tells it, and
+// tests tell it the same way before they hand Qt the events. Key codes are Qt's native scan codes of the keys, times
+// the timestamps of their events.
+void WinKeyboardPressed(unsigned keyCode, std::uint64_t time);
+void WinKeyboardReleased(unsigned keyCode, std::uint64_t time);
+void WinKeyboardKeysDown(const std::vector<unsigned>& keyCodes);   // every key down as a window gets the keys
+// True when the platform gives the keyboard's own account (known once the first window is watched).
+bool WinKeyboardIsRead();
 // Turns the Qt events of a window into messages (see the top of this header). WinCreateWindow does it for every
 // window it makes; FrmInitControl does it for the controls it sets up. A scroll area's viewport and a widget's
 // focus proxy report as the window itself.
@@ -152,10 +162,17 @@ bool WinShowWindow(Hwnd h, int showCommand);
 bool WinIsWindowVisible(Hwnd h);
 bool WinIsIconic(Hwnd h);                // minimised form
 bool WinIsZoomed(Hwnd h);                // maximised form
-// Enables or disables a window; returns whether it was disabled before.
+// Enables or disables a window; returns whether it was disabled before. A control greyed while it has the keys
+// keeps them and hears nothing: Enter presses no button, a typed key goes nowhere, Tab and Shift+Tab go on from its
+// place (the keys are held for it by a keeper, a widget of no size next to it in the Tab order that reports as the
+// control), a click elsewhere takes them as ever; enabled again, it has them back.
 bool WinEnableWindow(Hwnd h, bool enable);
+// The widget that takes the keys for a window: the window's own, or for a control greyed itself (in a window that
+// is not) its keeper. WinSetFocus gives the keys there.
+QWidget* WinKeysWidget(Hwnd h);
 bool WinIsWindowEnabled(Hwnd h);
-// Gives the keyboard focus to a window (a form: the form is activated and gets WM_SETFOCUS); 0 does nothing.
+// Gives the keyboard focus to a window (a form: the form is activated and gets WM_SETFOCUS; a greyed control: its
+// keeper, see WinEnableWindow); 0 does nothing.
 // Returns the window that had the focus.
 Hwnd WinSetFocus(Hwnd h);
 // The control of a form's window that WinSetFocus gave the focus to while the window waited for the desktop to make

@@ -694,27 +694,30 @@ TEST_F(FormRuntime, AKeysReleaseReachesOnlyTheControlItWentDownIn) {
   }
   QTest::keyRelease(WinWidget(second), Qt::Key_Return);
   EXPECT_EQ(ups(second), 2);
-  // Held down in another program, its repeats coming to the first once the keys are back there; the first pair, a
-  // release and a press of one moment, not told as a repeat (its press came too late for that): the release after
-  // them is not heard. The hand's own press and release, a moment apart, are.
+  // Held down in another program, its repeats coming to the first once the keys are back there (the keyboard says
+  // the key is down as the window gets the keys): the repeats reach no control and the release is not heard. The
+  // hand's own press and release, a moment apart, are.
   WinSetFocus(first);
-  auto at = [&](QEvent::Type type, quint64 time, bool repeat) {
-    QKeyEvent k(type, Qt::Key_Return, Qt::NoModifier, "\r", repeat);
-    k.setTimestamp(time);
-    QApplication::sendEvent(WinWidget(first), &k);
-  };
-  const int heardBefore = ups(first);
-  at(QEvent::KeyRelease, 5000, false);
-  at(QEvent::KeyPress, 5000, false);
-  at(QEvent::KeyRelease, 5033, true);
-  at(QEvent::KeyPress, 5033, true);
-  at(QEvent::KeyRelease, 5100, false);
+  const int heardBefore = ups(first), downsBefore = Count(gCtlLog, first, WM_KEYDOWN);
+  WinKeyboardKeysDown({fintest::kEnterCode});
+  for (quint64 t : {5000, 5033, 5066}) fintest::EnterAsTheKeyboardSaysIt(WinWidget(first), QEvent::KeyPress, t);
+  fintest::EnterAsTheKeyboardSaysIt(WinWidget(first), QEvent::KeyRelease, 5100);
   EXPECT_EQ(ups(first), heardBefore);
-  at(QEvent::KeyPress, 6000, false);
-  at(QEvent::KeyRelease, 6100, false);   // unmarked: it waits a moment for a press of its own moment, then is heard
-  EXPECT_TRUE(WaitUntil([&] { return ups(first) == heardBefore + 1; }));
-  ProcessEvents();
+  EXPECT_EQ(Count(gCtlLog, first, WM_KEYDOWN), downsBefore);
+  fintest::EnterAsTheKeyboardSaysIt(WinWidget(first), QEvent::KeyPress, 6000);
+  fintest::EnterAsTheKeyboardSaysIt(WinWidget(first), QEvent::KeyRelease, 6100);
   EXPECT_EQ(ups(first), heardBefore + 1);
+  // Let go at another program while the keys were away (the keyboard says nothing is down as they come back): the
+  // next press is a press, its release heard.
+  fintest::EnterAsTheKeyboardSaysIt(WinWidget(first), QEvent::KeyPress, 7000);
+  QEvent away(QEvent::ApplicationDeactivate);
+  QCoreApplication::sendEvent(qApp, &away);
+  WinKeyboardKeysDown({});
+  Activate(gTopWin);
+  WinSetFocus(first);
+  fintest::EnterAsTheKeyboardSaysIt(WinWidget(first), QEvent::KeyPress, 9000);
+  fintest::EnterAsTheKeyboardSaysIt(WinWidget(first), QEvent::KeyRelease, 9100);
+  EXPECT_EQ(ups(first), heardBefore + 2);
 
   // The release of Enter in the first asks a question; Enter answers the box on its press, and its release comes to
   // the first control again: no second question.
@@ -831,15 +834,10 @@ TEST_F(FormRuntime, TheKeyboardComesBackToTheControlItWasTakenFromAfterAModalFor
   EXPECT_EQ(WinGetFocus(), topFirst);
 }
 
-// F10, or Alt pressed and let go alone, puts the keyboard into the window's menu bar with its first menu
-// highlighted; the arrows move between the menus and open one, Enter chooses an item, Escape leaves the menu and then
-// the bar, giving the keys back to the control that had them.
-// A key held down is one press, whatever Qt's repeat flag says, for events as the desktop sends them (each with the
-// desktop's time): a held key repeats as a release and a press of one moment, the press at times handed over only
-// after the release was handled and neither marked; the control hears one release, the one that ends the hold, and
-// WM_KEYDOWN marks every press after the first as a repeat (bit 30). A press Qt marks as a repeat while the key is up
-// (let go at another program) is a press, and its release is heard. A box that comes up while the key is held is
-// not answered by its repeats, and is by the next press.
+// A key held down is one press, as the keyboard says: the X server repeats a held key as presses alone and lets it
+// come up once. The control hears one release, the one that ends the hold, and WM_KEYDOWN marks every press after
+// the first as a repeat (bit 30), however long the desktop waits before it repeats a key and whatever Qt's repeat
+// flag says. Events the keyboard said nothing of have Qt's word.
 TEST_F(FormRuntime, AHeldKeyIsOnePress) {
   Hwnd field = 0;
   gCreateControls = [&](Hwnd form) {
@@ -849,9 +847,6 @@ TEST_F(FormRuntime, AHeldKeyIsOnePress) {
   Activate(gTopWin);
   WinSetFocus(field);
   QWidget* to = WinWidget(field);
-  auto send = [](QWidget* w, QEvent::Type type, quint64 time, bool marked) {
-    fintest::SendEnterAsTheDesktop(w, type, time, marked);
-  };
   auto ups = [&] { return Count(gCtlLog, field, WM_KEYUP); };
   auto downs = [&] {
     std::vector<bool> repeats;
@@ -859,97 +854,93 @@ TEST_F(FormRuntime, AHeldKeyIsOnePress) {
       if (m.h == field && m.msg == WM_KEYDOWN) repeats.push_back((m.lp >> 30) & 1);
     return repeats;
   };
+  using fintest::EnterAsTheKeyboardSaysIt;
+  const std::vector<bool> oneHold{false, true, true, true, true, true, true};
   struct Round {
     const char* name;
-    bool pressLate;   // each repeat's press handed over only after its release was handled
-    bool marked;      // Qt marks the repeats
-  } rounds[] = {{"unmarked, press with its release", false, false},
-                {"unmarked, press after its release was handled", true, false},
-                {"marked", false, true}};
+    quint64 firstRepeat;   // after the press, in milliseconds: the desktop's repeat delay
+    bool marked;           // Qt marks the repeats
+  } rounds[] = {{"the desktop's own delay", 660, false},
+                {"a clerk's long delay", 3000, false},
+                {"Qt marks the repeats all the same", 660, true}};
   quint64 t = 10000;
   for (const Round& r : rounds) {
     SCOPED_TRACE(r.name);
     gCtlLog.clear();
-    send(to, QEvent::KeyPress, t, false);
-    for (int i = 1; i <= 6; ++i) {
-      send(to, QEvent::KeyRelease, t + 33 * i, r.marked);
-      if (r.pressLate) QTest::qWait(15);
-      send(to, QEvent::KeyPress, t + 33 * i, r.marked);
-    }
-    QTest::qWait(150);   // well past the moment a release waits for its press
+    EnterAsTheKeyboardSaysIt(to, QEvent::KeyPress, t);
+    for (int i = 0; i < 6; ++i) EnterAsTheKeyboardSaysIt(to, QEvent::KeyPress, t + r.firstRepeat + 33 * i, r.marked);
     EXPECT_EQ(ups(), 0) << "a release heard while the key was held";
-    send(to, QEvent::KeyRelease, t + 1000, false);
-    EXPECT_TRUE(WaitUntil([&] { return ups() == 1; }));
-    QTest::qWait(100);
+    EnterAsTheKeyboardSaysIt(to, QEvent::KeyRelease, t + r.firstRepeat + 500);
     EXPECT_EQ(ups(), 1);
-    EXPECT_EQ(downs(), (std::vector<bool>{false, true, true, true, true, true, true}));
-    t += 2000;
+    EXPECT_EQ(downs(), oneHold);
+    t += 10000;
   }
-  // Let go at another program: Qt's mark stays on the next press, which is a press all the same; its release is
-  // heard, and so is the next plain press's.
+  // Keys typed fast: a double letter's release and next press share a moment, and Qt marks the two as a repeat. Each
+  // press is a press, each release heard.
   gCtlLog.clear();
-  send(to, QEvent::KeyPress, t, true);
-  send(to, QEvent::KeyRelease, t + 90, false);
-  EXPECT_TRUE(WaitUntil([&] { return ups() == 1; }));
-  send(to, QEvent::KeyPress, t + 500, false);
-  send(to, QEvent::KeyRelease, t + 590, false);
-  EXPECT_TRUE(WaitUntil([&] { return ups() == 2; }));
-  EXPECT_EQ(downs(), (std::vector<bool>{false, false}));
-  t += 2000;
-  // A release gone astray (the key noted down, silent for seconds): the next press is a press, and its release heard.
-  gCtlLog.clear();
-  send(to, QEvent::KeyPress, t, false);
-  send(to, QEvent::KeyPress, t + 5000, false);
-  send(to, QEvent::KeyRelease, t + 5090, false);
-  EXPECT_TRUE(WaitUntil([&] { return ups() == 1; }));
+  EnterAsTheKeyboardSaysIt(to, QEvent::KeyPress, t);
+  EnterAsTheKeyboardSaysIt(to, QEvent::KeyRelease, t + 4, true);
+  EnterAsTheKeyboardSaysIt(to, QEvent::KeyPress, t + 4, true);
+  EnterAsTheKeyboardSaysIt(to, QEvent::KeyRelease, t + 9);
+  EXPECT_EQ(ups(), 2);
   EXPECT_EQ(downs(), (std::vector<bool>{false, false}));
   t += 10000;
-  // Down in a window that the press closed (a menu), its release handed to no window of ours: the next press, a moment
-  // later and with no release of its own moment, is a press in the field, and its release is heard there.
-  {
-    QWidget menu;
-    auto* item = new QLineEdit(&menu);
-    menu.show();
-    send(item, QEvent::KeyPress, t, false);
-    menu.hide();
+  // A quick press whose release Qt hands to no window (one greyed under a box the press opened): the key came up all
+  // the same, and the next press, however soon, is a press whose release is heard.
+  for (quint64 gap : {12, 3000}) {
+    SCOPED_TRACE(gap);
+    gCtlLog.clear();
+    EnterAsTheKeyboardSaysIt(to, QEvent::KeyPress, t);
+    EnterAsTheKeyboardSaysIt(nullptr, QEvent::KeyRelease, t + gap);
+    EnterAsTheKeyboardSaysIt(to, QEvent::KeyPress, t + gap + 300);
+    EnterAsTheKeyboardSaysIt(to, QEvent::KeyRelease, t + gap + 400);
+    EXPECT_EQ(downs(), (std::vector<bool>{false, false}));
+    EXPECT_EQ(ups(), 1);
+    t += 10000;
   }
+  // Events the keyboard said nothing of (made by the program, or another platform): Qt's word. A marked release and
+  // press keep the key down; the release that ends the hold is heard.
   gCtlLog.clear();
-  send(to, QEvent::KeyPress, t + 143, false);
-  send(to, QEvent::KeyRelease, t + 263, false);
-  EXPECT_TRUE(WaitUntil([&] { return ups() == 1; }));
-  EXPECT_EQ(downs(), (std::vector<bool>{false}));
+  fintest::SendEnterAsTheDesktop(to, QEvent::KeyPress, t);
+  for (int i = 1; i <= 3; ++i) {
+    fintest::SendEnterAsTheDesktop(to, QEvent::KeyRelease, t + 33 * i, true);
+    fintest::SendEnterAsTheDesktop(to, QEvent::KeyPress, t + 33 * i, true);
+  }
+  fintest::SendEnterAsTheDesktop(to, QEvent::KeyRelease, t + 500);
+  EXPECT_EQ(ups(), 1);
+  EXPECT_EQ(downs(), (std::vector<bool>{false, true, true, true}));
   t += 10000;
 
-  // A box comes up on the press (its loop runs inside the press): the repeats, marked or not, and the release reach the
-  // box and answer nothing; the next press does (Yes, its default button).
-  int boxes = 0;
-  bool stillUp = false;
-  gCtlHandler = [&](Hwnd h, unsigned msg, WParam wp, LParam lp, LResult*) {
-    if (h != field || msg != WM_KEYDOWN || wp != static_cast<WParam>(VK_RETURN) || ((lp >> 30) & 1)) return false;
-    ++boxes;
-    InNextLoop([&](QWidget* box) {
-      QWidget* keys = KeysOf(box);
-      for (int i = 1; i <= 6; ++i) {
-        send(keys, QEvent::KeyRelease, t + 33 * i, i % 2 == 0);
-        if (i % 3 == 0) QTest::qWait(15);
-        send(keys, QEvent::KeyPress, t + 33 * i, i % 2 == 0);
-      }
-      send(keys, QEvent::KeyRelease, t + 400, false);
-      QTest::qWait(150);
-      stillUp = box->isVisible();
-      send(keys, QEvent::KeyPress, t + 900, false);
-    });
-    EXPECT_EQ(platform::MakeRealMessageBoxes()->Show("Simpan Transaksi ?", "Info", MB_YESNO, WinWidget(gTopWin)),
-              IDYES);
-    return false;
-  };
-  send(to, QEvent::KeyPress, t, false);
-  gCtlHandler = nullptr;
-  EXPECT_EQ(boxes, 1);
-  EXPECT_TRUE(stillUp) << "the repeats of the key that opened the box answered it";
-  send(to, QEvent::KeyRelease, t + 990, false);   // the answer's release, back in the field: its key went down in the box
-  QTest::qWait(150);
-  EXPECT_EQ(ups(), 1);
+  // A box comes up on the press (its loop runs inside the press). The repeats reach the box and answer nothing; the
+  // release comes while the box is up (to the box, or Qt hands it to no window); the box's first press answers it
+  // (Yes, its default button). The answer's release, back in the field, is no release of the field's.
+  for (bool releaseReachesTheBox : {true, false}) {
+    SCOPED_TRACE(releaseReachesTheBox ? "the release reaches the box" : "the release reaches no window");
+    gCtlLog.clear();
+    int boxes = 0;
+    bool stillUp = false;
+    gCtlHandler = [&](Hwnd h, unsigned msg, WParam wp, LParam lp, LResult*) {
+      if (h != field || msg != WM_KEYDOWN || wp != static_cast<WParam>(VK_RETURN) || ((lp >> 30) & 1)) return false;
+      ++boxes;
+      InNextLoop([&](QWidget* box) {
+        for (int i = 0; i < 6; ++i) EnterAsTheKeyboardSaysIt(KeysOf(box), QEvent::KeyPress, t + 660 + 33 * i);
+        EnterAsTheKeyboardSaysIt(releaseReachesTheBox ? KeysOf(box) : nullptr, QEvent::KeyRelease, t + 900);
+        stillUp = box->isVisible();
+        EnterAsTheKeyboardSaysIt(KeysOf(box), QEvent::KeyPress, t + 1200);
+      });
+      EXPECT_EQ(platform::MakeRealMessageBoxes()->Show("Simpan Transaksi ?", "Info", MB_YESNO, WinWidget(gTopWin)),
+                IDYES);
+      return false;
+    };
+    EnterAsTheKeyboardSaysIt(to, QEvent::KeyPress, t);
+    gCtlHandler = nullptr;
+    EXPECT_EQ(boxes, 1);
+    EXPECT_TRUE(stillUp) << "the repeats of the key that opened the box answered it";
+    EnterAsTheKeyboardSaysIt(to, QEvent::KeyRelease, t + 1300);
+    EXPECT_EQ(ups(), 0);
+    EXPECT_EQ(downs(), (std::vector<bool>{false}));
+    t += 10000;
+  }
 }
 
 // The program loses the keyboard while a menu bar has it (another window takes the keys, or the program is no longer
@@ -999,6 +990,9 @@ TEST_F(FormRuntime, AMenuBarGivesTheKeysBackWhenTheProgramLosesThem) {
   WinDestroyMenu(bar);
 }
 
+// F10, or Alt pressed and let go alone, puts the keyboard into the window's menu bar with its first menu
+// highlighted; the arrows move between the menus and open one, Enter chooses an item, Escape leaves the menu and then
+// the bar, giving the keys back to the control that had them.
 TEST_F(FormRuntime, F10AndALoneAltPutTheKeyboardIntoTheMenuBar) {
   Hwnd edit = 0;
   gCreateControls = [&](Hwnd form) { edit = AddControl(form, new QLineEdit, 91, {5, 5, 150, 20}); };

@@ -112,20 +112,26 @@ void SendEnterAsTheDesktop(QWidget* to, QEvent::Type type, quint64 time, bool ma
   qApp->notify(to, &key);
 }
 
+void EnterAsTheKeyboardSaysIt(QWidget* to, QEvent::Type type, quint64 time, bool marked) {
+  if (type == QEvent::KeyRelease)
+    WinKeyboardReleased(kEnterCode, time);
+  else
+    WinKeyboardPressed(kEnterCode, time);
+  if (to) SendEnterAsTheDesktop(to, type, time, marked);
+}
+
 void HoldEnter(const std::function<void()>& whileHeld, int repeats) {
   static quint64 clock = 1000000;   // the desktop's time, in milliseconds: always later than any event before
   clock += 10000;
   auto send = [](QEvent::Type type, quint64 time) {
     QWidget* focus = QApplication::focusWidget();
     ASSERT_NE(focus, nullptr) << "no widget has the keyboard focus";
-    SendEnterAsTheDesktop(focus, type, time);
+    EnterAsTheKeyboardSaysIt(focus, type, time);
   };
   send(QEvent::KeyPress, clock);
   for (int i = 1; i <= repeats; ++i) {
-    const quint64 at = clock + 500 + 33 * i;
-    send(QEvent::KeyRelease, at);
+    send(QEvent::KeyPress, clock + 500 + 33 * i);
     if (i % 2 == 0) QTest::qWait(10);
-    send(QEvent::KeyPress, at);
   }
   QTest::qWait(150);
   if (whileHeld) whileHeld();

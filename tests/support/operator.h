@@ -43,12 +43,16 @@ void PressKeys(const std::vector<Key>& keys);
 // An event of Enter as the X11 platform hands it on: spontaneous, with the desktop's time (in milliseconds) and the
 // key's code, a press first as its ShortcutOverride; `marked` as Qt's repeat flag.
 void SendEnterAsTheDesktop(QWidget* to, QEvent::Type type, quint64 time, bool marked = false);
-// Enter held down on the widget that has the keyboard focus, as the X11 platform hands it on from a busy desktop:
-// every event with the desktop's time and the key's code, a press first as its ShortcutOverride; each of the
-// `repeats` a release and a press of one moment that Qt did not mark as a repeat, every other press handed over only
-// after its release was handled. `whileHeld` runs once the repeats had time to act, before the key is let go; then
-// the key is let go, and the events go on until its release had time to be heard. The widget with the focus is asked
-// anew for each event, as the desktop does.
+// The key code of Enter on the desktop, as its events carry it.
+inline constexpr unsigned kEnterCode = 36;
+// Enter as the X server tells the program of it, then as Qt hands it on: the keyboard's own account of the press or
+// the release first (WinKeyboardPressed / WinKeyboardReleased), then its event (SendEnterAsTheDesktop, `marked` as Qt
+// marks it) to `to`; with `to` nullptr Qt hands it to no window, as to one greyed under a box.
+void EnterAsTheKeyboardSaysIt(QWidget* to, QEvent::Type type, quint64 time, bool marked = false);
+// Enter held down on the widget that has the keyboard focus, as the X server tells it and Qt hands it on: a press,
+// `repeats` presses more (the server repeats a held key as presses alone), then the release. `whileHeld` runs once
+// the repeats had time to act, before the key is let go; then the key is let go, and the events go on until its
+// release had time to be heard. The widget with the focus is asked anew for each event, as the desktop does.
 void HoldEnter(const std::function<void()>& whileHeld = {}, int repeats = 8);
 // Where a key pressed in a window (a message box, a dialog, a form) lands: its focus widget, else the window itself.
 QWidget* KeysOf(QWidget* window);
