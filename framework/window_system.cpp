@@ -892,9 +892,14 @@ class KeysKeeper : public QWidget {
  public:
   KeysKeeper(QWidget* control, Hwnd h) : QWidget(control->parentWidget()), control_(control) {
     setProperty(kHandleProperty, QVariant::fromValue<qlonglong>(h));
-    setFocusPolicy(Qt::NoFocus);
     setGeometry(0, 0, 0, 0);
+    // Next to the control in the Tab order (Qt places no widget that Tab never reaches there), then out of Tab's way.
+    const Qt::FocusPolicy policy = control->focusPolicy();
+    if (policy == Qt::NoFocus) control->setFocusPolicy(Qt::TabFocus);
+    setFocusPolicy(Qt::TabFocus);
     QWidget::setTabOrder(control, this);
+    setFocusPolicy(Qt::NoFocus);
+    control->setFocusPolicy(policy);
     show();
   }
   QWidget* control() const { return control_; }

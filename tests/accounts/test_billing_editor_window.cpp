@@ -2,6 +2,7 @@
 // month and yearly edits, paste, the write-back and the delete, each writing all its rows or none.
 #include <QApplication>
 #include <QPalette>
+#include <QTest>
 #include <limits>
 
 #include "accounts/fee_test_fixture.h"
@@ -817,6 +818,42 @@ TEST_F(BillingEditorTest, DeleteRemovesEveryBillingRowOfTheFeeOnYes) {
   EXPECT_TRUE(Billing("BR-TKA20230001").empty());
   EXPECT_EQ(One("select count(*) from transaksi"), "1");
   EXPECT_EQ(Billing("BR-TKA20230004").size(), 2u);
+}
+
+// "Buat Detail Account" greys itself once every student has a row; the keys stay on it, greyed. The clerk's next
+// Enters press nothing: no question, no bill deleted. Tab goes on from there to "Hapus Detail Account", which still
+// asks and deletes when chosen. Pressed by Enter or by a click alike.
+TEST_F(BillingEditorTest, ACreateThatGreysItsButtonHandsTheKeysToNoOtherCommand) {
+  struct Case {
+    const char* name;
+    int row;   // a fee without rows: Buku, Les
+    const char* fee;
+    std::function<void()> press;
+  } cases[] = {
+      {"Enter", 2, "BR-TKA20230003",
+       [] { QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return); }},
+      {"a click", 1, "BR-TKA20230002", [] { Click(gForm28CreateButton); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Edit(c.row, [&](Hwnd) {
+      WinSetFocus(gForm28CreateButton);
+      ASSERT_EQ(QApplication::focusWidget(), WinWidget(gForm28CreateButton));
+      c.press();
+      ASSERT_EQ(LvGetItemCount(gForm28List), 3);
+      ASSERT_FALSE(WinIsWindowEnabled(gForm28CreateButton));
+      EXPECT_EQ(WinGetFocus(), gForm28CreateButton);
+      for (int i = 0; i < 2; ++i) QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);   // no box is scripted
+      EXPECT_EQ(LvGetItemCount(gForm28List), 3);
+      EXPECT_EQ(Billing(c.fee).size(), 3u) << "bills were deleted";
+      QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+      ASSERT_EQ(WinGetFocus(), gForm28DeleteButton);
+      ExpectMsgBox(kForm28DeleteQuestion, "Confirm Delete", IDYES, MB_YESNO | MB_ICONQUESTION);
+      QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+      EXPECT_EQ(LvGetItemCount(gForm28List), 0);
+    });
+    EXPECT_TRUE(Billing(c.fee).empty());
+  }
 }
 
 TEST_F(BillingEditorTest, WithoutAMarkedFeeNothingCanBeWritten) {

@@ -1,7 +1,6 @@
 // The form runtime: modal and modeless showing, owners, closing, Esc and Tab in the loop, resize rules, the control
 // subclass behaviour and the clean-up on destruction.
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QFileDialog>
 #include <QMenu>
 #include <QMenuBar>
@@ -116,17 +115,6 @@ const std::function<void(Hwnd)> kClosers[] = {
     [](Hwnd form) { WinWidget(form)->close(); },
     [](Hwnd form) { WinSendMessage(form, WM_SYSCOMMAND, SC_CLOSE, 0); },
 };
-
-// Waits, the events going on, until `done` holds; false when it still does not after `ms`.
-bool WaitUntil(const std::function<bool()>& done, int ms = 2000) {
-  QElapsedTimer t;
-  t.start();
-  while (!done()) {
-    if (t.elapsed() > ms) return false;
-    QTest::qWait(5);
-  }
-  return true;
-}
 
 int Count(const std::vector<Msg>& log, Hwnd h, unsigned msg) {
   int n = 0;
@@ -619,6 +607,112 @@ TEST_F(FormRuntime, AKeyInABoxOrADialogIsThatWindowsAlone) {
   });
   FrmShowForm(gModal, gTopWin, 1, 0);
   EXPECT_EQ(gModalWin, 0);
+}
+
+// A control greyed while it has the keys keeps them and hears nothing. A button that greys itself when pressed
+// (by Enter or by a click) hands the keys to no other command: the next Enter presses nothing and a typed key goes
+// nowhere; Tab and Shift+Tab go on from its place; a click elsewhere takes the keys; enabled again, it has them. An
+// edit greyed under the keys alike. No focus message goes to it or to the next control meanwhile, and after a modal
+// form the keys come back to it, greyed.
+TEST_F(FormRuntime, AControlGreyedWhileItHasTheKeysKeepsThem) {
+  Hwnd before = 0, create = 0, remove = 0, after = 0;
+  gCreateControls = [&](Hwnd form) {
+    if (form != gTopWin) return;
+    before = AddControl(form, new QLineEdit, 70, {5, 5, 150, 20});
+    auto button = [&](const char* text, int id, int y) {
+      return FrmAddControl(form, "Button", text, WS_CHILD | WS_VISIBLE | WS_TABSTOP, 0, 5, y, 120, 24, id, TestCtlProc,
+                           "", "", {}, 0);
+    };
+    create = button("Buat Detail Account", 71, 30);
+    remove = button("Hapus Detail Account", 72, 56);
+    button("Update Data", 73, 82);
+    after = AddControl(form, new QLineEdit, 74, {5, 110, 150, 20});
+  };
+  std::map<int, int> pressed;
+  gHandler = [&](Hwnd h, unsigned msg, WParam wp, LParam, LResult*) {
+    if (h != gTopWin || msg != WM_COMMAND) return false;
+    ++pressed[LOWORD(wp)];
+    if (LOWORD(wp) == 71) WinEnableWindow(create, false);   // the command greys its own button
+    return false;
+  };
+  FrmShowForm(gTop, 0, 0, 0);
+  Activate(gTopWin);
+  auto key = [](Qt::Key k, Qt::KeyboardModifiers mods = Qt::NoModifier) {
+    QWidget* focus = QApplication::focusWidget();
+    ASSERT_NE(focus, nullptr) << "no widget has the keys";
+    QTest::keyClick(focus, k, mods);
+    ProcessEvents();
+  };
+  auto text = [](Hwnd edit) { return static_cast<QLineEdit*>(WinWidget(edit))->text().toStdString(); };
+  const std::function<void()> presses[] = {
+      [&] { key(Qt::Key_Return); },
+      [&] { QTest::mouseClick(WinWidget(create), Qt::LeftButton); },
+  };
+  for (const auto& press : presses) {
+    WinEnableWindow(create, true);
+    WinSetFocus(create);
+    pressed.clear();
+    gCtlLog.clear();
+    press();
+    ProcessEvents();
+    ASSERT_EQ(pressed[71], 1);
+    ASSERT_FALSE(WinIsWindowEnabled(create));
+    EXPECT_EQ(WinGetFocus(), create) << "the keys left the greyed button";
+    EXPECT_EQ(Count(gCtlLog, create, WM_KILLFOCUS), 0);
+    EXPECT_EQ(Count(gCtlLog, remove, WM_SETFOCUS), 0);
+    key(Qt::Key_Return);
+    key(Qt::Key_Return);
+    key(Qt::Key_Space);
+    key(Qt::Key_X);
+    EXPECT_EQ(pressed, (std::map<int, int>{{71, 1}})) << "an Enter on the greyed button pressed another command";
+    EXPECT_EQ(text(before) + text(after), "");
+    EXPECT_EQ(WinGetFocus(), create);
+    // Tab goes on from its place, to the next command: that one is pressed by Enter, as ever.
+    key(Qt::Key_Tab);
+    EXPECT_EQ(WinGetFocus(), remove);
+    EXPECT_EQ(Count(gCtlLog, remove, WM_SETFOCUS), 1);
+  }
+  // Shift+Tab goes back from its place.
+  WinEnableWindow(create, true);
+  WinSetFocus(create);
+  WinEnableWindow(create, false);
+  key(Qt::Key_Backtab, Qt::ShiftModifier);
+  EXPECT_EQ(WinGetFocus(), before);
+  // Enabled again while it has the keys, it has them: Enter presses it.
+  WinEnableWindow(create, true);
+  WinSetFocus(create);
+  WinEnableWindow(create, false);
+  pressed.clear();
+  WinEnableWindow(create, true);
+  EXPECT_EQ(QApplication::focusWidget(), WinWidget(create));
+  key(Qt::Key_Return);
+  EXPECT_EQ(pressed, (std::map<int, int>{{71, 1}}));
+  // A click elsewhere takes the keys from it.
+  QTest::mouseClick(WinWidget(after), Qt::LeftButton);
+  ProcessEvents();
+  EXPECT_EQ(WinGetFocus(), after);
+  // A modal form over it: the keys come back to it, greyed, and Enter presses nothing.
+  WinEnableWindow(create, true);
+  WinSetFocus(create);
+  WinEnableWindow(create, false);
+  FrmSetModalHook([](Hwnd modal) { FrmClose(modal, 0); });
+  FrmShowForm(gModal, gTopWin, 1, 0);
+  ProcessEvents();
+  EXPECT_EQ(WinGetFocus(), create);
+  pressed.clear();
+  key(Qt::Key_Return);
+  EXPECT_TRUE(pressed.empty());
+  // An edit greyed while it has the keys: typed keys go nowhere, Tab goes on to the next control that takes them (the
+  // greyed button is passed over).
+  WinSetFocus(before);
+  WinEnableWindow(before, false);
+  key(Qt::Key_A);
+  key(Qt::Key_B);
+  EXPECT_EQ(WinGetFocus(), before);
+  EXPECT_EQ(text(before) + text(after), "");
+  key(Qt::Key_Tab);
+  EXPECT_EQ(WinGetFocus(), remove);
+  gHandler = nullptr;
 }
 
 // A control hears of a key's release (WM_KEYUP) only when the key went down in it, once: not after a press in another

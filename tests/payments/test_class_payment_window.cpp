@@ -330,6 +330,35 @@ TEST_F(ClassPaymentTest, SaveWritesOneRowPerChosenStudentUnderOneStamp) {
   EXPECT_EQ(LvGetItemText(gForm27StudentList, 0, 2), "0");   // Ani has paid now
 }
 
+// "Simpan" pressed with Enter greys itself once the class is stored, and the keys stay on it: the operator's next
+// Enter, a second later, stores nothing more and asks nothing. Tab goes on from there to the class combo.
+TEST_F(ClassPaymentTest, AnEnterAfterTheSaveOnTheGreyedSimpanStoresNothingMore) {
+  CitraOwes();
+  Open();
+  ChooseFee();
+  Click(gForm27PickButton);
+  WinSetFocus(gForm27SaveButton);
+  ASSERT_EQ(QApplication::focusWidget(), WinWidget(gForm27SaveButton));
+  ExpectMsgBox("Proses penyimpanan selesai..", "Info", IDOK, MB_OK | MB_ICONINFORMATION);
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+  VerifySeams();
+  ASSERT_EQ(StoredRows().size(), 2u);
+  ASSERT_FALSE(Enabled(gForm27SaveButton));
+  EXPECT_EQ(WinGetFocus(), gForm27SaveButton) << "the keys left the greyed button";
+
+  SbSetText(gStatusBar, 5, "14:03:10", 0);   // a run that went ahead would have a stamp of its own
+  const Rows rows = fintest::RowsInFile(WorkFile("keuangan.db3"), "select * from transaksi order by rowid");
+  fintest::PressKeys({{Qt::Key_Return}, {Qt::Key_Return}});
+  VerifySeams();   // no box asked
+  EXPECT_EQ(fintest::RowsInFile(WorkFile("keuangan.db3"), "select * from transaksi order by rowid"), rows);
+  EXPECT_EQ(ListRows(gForm27ChosenList), (Rows{{"S1", "Ani", "600000", "Saved"}, {"S3", "Citra", "300000", "Saved"}}));
+  EXPECT_EQ(WinGetFocus(), gForm27SaveButton);
+
+  fintest::PressKeys({fintest::kTab});
+  EXPECT_EQ(WinGetFocus(), gForm27KelasCombo);
+  EXPECT_EQ(QApplication::focusWidget(), WinWidget(gForm27KelasCombo));
+}
+
 // A student with two class rows in the year is listed twice, owing the same 600,000 on each: the run charges that
 // once, so the fee is paid exactly and never above what it owes.
 TEST_F(ClassPaymentTest, AStudentListedTwiceIsChargedOnce) {

@@ -935,6 +935,56 @@ TEST_F(PaymentWindow, SaveWritesTheReceiptThenPrintOpensAndASecondSaveIsRefused)
   for (Hwnd h : {gFormBayarDiscountEdit, gFormBayarPaidEdit, gFormBayarSavingsCheck}) EXPECT_TRUE(Enabled(h));
 }
 
+// The save greys "Simpan", "Potongan", "Dibayar Tunai" and the savings box. Whether the cashier saved with Enter on
+// "Simpan" or with F12 in "Dibayar Tunai", the keys stay on that control, greyed: the Enters that follow store nothing
+// more and ask nothing, a digit typed there changes no amount, and Tab goes on from there to the next control.
+TEST_F(PaymentWindow, TheKeysStayOnTheGreyedControlTheSaveWasRunFrom) {
+  struct Case {
+    const char* name;
+    const char* student;
+    const char* clock;   // the status bar's clock: the stamp of this save
+    Hwnd* from;          // where the keys are when the save is run
+    Qt::Key key;
+    Hwnd* next;          // the next control Tab reaches after it
+  } cases[] = {
+      {"Enter on Simpan", "12", "10:15:30", &gFormBayarSaveButton, Qt::Key_Return, &gFormBayarAmountDisplay},
+      {"F12 in Dibayar Tunai", "40", "10:16:30", &gFormBayarPaidEdit, Qt::Key_F12, &gFormBayarChangeEdit},
+  };
+  const std::string path = WorkFile("data.db3");
+  Open();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    SbSetText(gStatusBar, 5, c.clock, 0);
+    Load(c.student);
+    Insert(ThreeItems());
+    WinSetFocus(*c.from);
+    ASSERT_EQ(QApplication::focusWidget(), WinWidget(*c.from));
+    ExpectMsgBox("Pembayaran berhasil disimpan..", "Pembayaran..", IDOK, MB_OK | MB_ICONINFORMATION);
+    QTest::keyClick(QApplication::focusWidget(), c.key);
+    VerifySeams();
+    ASSERT_EQ(gPaymentSaved, 1);
+    EXPECT_EQ(ReceiptRows(PayReceiptStamp(gTapel, gToday, c.clock)).size(), 3u);
+    for (Hwnd h : {gFormBayarSaveButton, gFormBayarDiscountEdit, gFormBayarPaidEdit, gFormBayarSavingsCheck})
+      EXPECT_FALSE(Enabled(h));
+    EXPECT_EQ(WinGetFocus(), *c.from) << "the keys left the greyed control";
+
+    // A second later (a save that ran would have a stamp of its own): Enter, Enter and a digit, heard by nothing.
+    SbSetText(gStatusBar, 5, "10:20:00", 0);
+    const Table rows = EveryPaymentRowInFile(path);
+    const std::vector<std::string> shown = PaymentShown();
+    fintest::PressKeys({{Qt::Key_Return}, {Qt::Key_Return}, {Qt::Key_7}});
+    VerifySeams();   // no box asked
+    EXPECT_EQ(EveryPaymentRowInFile(path), rows);
+    EXPECT_EQ(PaymentShown(), shown);
+    EXPECT_EQ(WinGetFocus(), *c.from);
+
+    fintest::PressKeys({fintest::kTab});
+    EXPECT_EQ(WinGetFocus(), *c.next);
+    EXPECT_TRUE(Enabled(*c.next));
+    EXPECT_EQ(QApplication::focusWidget(), WinWidget(*c.next));
+  }
+}
+
 TEST_F(PaymentWindow, PrintingBeforeTheSaveDoesNothing) {
   Open();
   Load("1");

@@ -6,6 +6,7 @@
 #include <sqlite3.h>
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QMdiArea>
 #include <QTableView>
 #include <QTest>
@@ -321,6 +322,60 @@ TEST_F(PromotionWindowTest, TheRunIsWrittenWholeOrNotAtAll) {
     // Every class as it was: no class row of the new year but S8's, no graduate made inactive.
     EXPECT_EQ(Db("SELECT IdSiswa FROM siswakelas WHERE Tapel='2024/2025'"), (Rows{{"S8"}}));
     EXPECT_EQ(Db("SELECT Id FROM siswa WHERE Status='DeAktif' ORDER BY Id"), (Rows{{"S10"}, {"S5"}}));
+  }
+}
+
+// "Proses" pressed with Enter is greyed while the run goes and keeps the keys all the while; at the end of the run, be
+// it stored or undone, it is enabled again with the keys on it, so the next Enter presses it again.
+TEST_F(PromotionWindowTest, TheKeysAreOnProsesAgainAfterTheRun) {
+  fintest::Exec(gDb, std::string(kSchool) + "CREATE TRIGGER seen AFTER INSERT ON siswakelas BEGIN SELECT seen(); END;");
+  static std::vector<std::pair<bool, Hwnd>> seen;   // "Proses" enabled, and where the keys are, at each row written
+  const auto look = [](sqlite3_context* ctx, int, sqlite3_value**) {
+    seen.emplace_back(WinIsWindowEnabled(gForm9ProcessButton), WinGetFocus());
+    sqlite3_result_null(ctx);
+  };
+  ASSERT_EQ(sqlite3_create_function(gDb, "seen", 0, SQLITE_UTF8, nullptr, look, nullptr, nullptr), SQLITE_OK);
+  struct Case {
+    const char* name;
+    const char* setup;
+    std::vector<std::pair<std::string, int>> boxes;   // text and style of each box the run shows
+    const char* classesOfTheYear;                     // class rows of 2024/2025 afterwards
+  } cases[] = {
+      {"a run stored", "", {{"Selesai", MB_OK}}, "8"},
+      {"a run undone",
+       // refused after Citra's class row is written, so that the run is seen going before it is undone
+       "CREATE TRIGGER refuse BEFORE UPDATE ON siswa WHEN NEW.Id='S3' "
+       "BEGIN SELECT RAISE(ABORT, 'status terkunci'); END;",
+       {{"SQL error2: status terkunci", MB_OK}, {kForm9Failed, MB_OK | MB_ICONINFORMATION}},
+       "1"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    fintest::Exec(gDb, std::string("DELETE FROM siswakelas WHERE Tapel='2024/2025' AND IdSiswa<>'S8';") + c.setup);
+    RunPromotion([&] {
+      WinSetFocus(gForm9ProcessButton);
+      ASSERT_EQ(QApplication::focusWidget(), WinWidget(gForm9ProcessButton));
+      // Pressed twice: the second Enter lands on "Proses" again, and runs again.
+      for (int press = 0; press < 2; ++press) {
+        seen.clear();
+        for (const auto& [text, style] : c.boxes) ExpectMsgBox(text, "Info", IDOK, style);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        VerifySeams();
+        if (press == 0) {
+          EXPECT_FALSE(seen.empty());
+          for (const auto& [enabled, keys] : seen) {
+            EXPECT_FALSE(enabled) << "\"Proses\" was not greyed while the run went";
+            EXPECT_EQ(keys, gForm9ProcessButton) << "the keys left \"Proses\" during the run";
+          }
+        }
+        EXPECT_TRUE(WinIsWindowEnabled(gForm9ProcessButton));
+        EXPECT_EQ(WinGetFocus(), gForm9ProcessButton);
+        EXPECT_EQ(QApplication::focusWidget(), WinWidget(gForm9ProcessButton));
+        EXPECT_EQ(Db("SELECT count(*) FROM siswakelas WHERE Tapel='2024/2025'"), (Rows{{c.classesOfTheYear}}));
+      }
+      Click(gForm9SelesaiButton);
+    });
+    fintest::Exec(gDb, "DROP TRIGGER IF EXISTS refuse");
   }
 }
 
