@@ -16,6 +16,7 @@
 #include <QGuiApplication>
 #include <QImage>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPixmap>
 #include <QMenu>
@@ -39,6 +40,7 @@
 #include <fstream>
 #include <memory>
 #include <functional>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -70,6 +72,7 @@
 
 // Only the types and constants of the X library: its routines are loaded when a test needs them.
 #include <X11/Xlib.h>
+#include <X11/XKBlib.h>
 #include <X11/keysym.h>
 
 namespace {
@@ -88,13 +91,14 @@ std::string RunTool(const QString& program, const QStringList& args) {
   return p.readAllStandardOutput().toStdString();
 }
 
-// Lets the program and the window manager work until `done` holds (at most 20 seconds).
+// Lets the program and the window manager work until `done` holds (at most 20 seconds, or `limitMs`: a case that
+// waits for what may not come at all, round after round, waits less).
 template <class F>
-bool Until(F done) {
+bool Until(F done, int limitMs = 20000) {
   QElapsedTimer t;
   t.start();
   while (!done()) {
-    if (t.elapsed() > 20000) return false;
+    if (t.elapsed() > limitMs) return false;
     QApplication::processEvents(QEventLoop::AllEvents, 50);
     QThread::msleep(20);
   }
@@ -229,6 +233,8 @@ class DesktopMouse {
     Load(xtst_, "XTestFakeButtonEvent", button_);
     Load(x11_, "XKeysymToKeycode", keycode_);
     Load(xtst_, "XTestFakeKeyEvent", key_);
+    Load(x11_, "XkbGetAutoRepeatRate", getRepeat_);   // the desktop's repeat of a held key: read and set when asked
+    Load(x11_, "XkbSetAutoRepeatRate", setRepeat_);
     if (!open_ || !close_ || !flush_ || !atom_ || !create_ || !destroy_ || !send_ || !deleteProperty_ ||
         !getProperty_ || !free_ || !motion_ || !button_ || !keycode_ || !key_)
       return;
@@ -267,11 +273,58 @@ class DesktopMouse {
     flush_(display_);
   }
   // A key pressed as a hand presses it: down, and up again a moment later (the X server holds the release back).
-  void Press(unsigned long keysym) {
+  void Press(unsigned long keysym) { PressFor(keysym, 120); }
+  // A key pressed and let go `ms` milliseconds after it went down (a quick hand lets Enter go after 12 ms).
+  void PressFor(unsigned long keysym, unsigned long ms) {
     const unsigned code = keycode_(display_, keysym);
     key_(display_, code, True, 0);
-    key_(display_, code, False, 120);
+    key_(display_, code, False, ms);
     flush_(display_);
+  }
+  // Keys sent as a program types them (xdotool's "type --delay 0"): each event right after the one before, so that a
+  // release and the next press share a moment of the server's clock. Each is a key going down or coming up.
+  struct Stroke {
+    unsigned long keysym;
+    bool down;
+  };
+  void Strokes(const std::vector<Stroke>& strokes) {
+    for (const Stroke& s : strokes) {
+      key_(display_, keycode_(display_, s.keysym), s.down ? True : False, 0);
+      if (s.down) held_.insert(s.keysym);
+      else held_.erase(s.keysym);
+    }
+    flush_(display_);
+  }
+  // Small letters and digits typed that way, each down and up (their key symbols are their own character codes).
+  void TypeFast(const std::string& text) {
+    std::vector<Stroke> strokes;
+    for (const char c : text) {
+      strokes.push_back({static_cast<unsigned char>(c), true});
+      strokes.push_back({static_cast<unsigned char>(c), false});
+    }
+    Strokes(strokes);
+  }
+  // The pointer moved to a point of the screen, no button pressed.
+  void Point(QPoint at) {
+    motion_(display_, -1, at.x(), at.y(), 0);
+    flush_(display_);
+  }
+  // A left click where the pointer stands, its press `ms` milliseconds after what was sent before it (0: at once),
+  // let go as a hand lets go.
+  void ClickAfter(unsigned long ms) {
+    button_(display_, 1, True, ms);
+    button_(display_, 1, False, 40);
+    flush_(display_);
+  }
+  // The desktop's delay before a held key repeats and the time between its repeats, in milliseconds; false when the
+  // server does not say.
+  bool RepeatRate(unsigned* delay, unsigned* interval) {
+    return getRepeat_ && getRepeat_(display_, XkbUseCoreKbd, delay, interval);
+  }
+  bool SetRepeatRate(unsigned delay, unsigned interval) {
+    if (!setRepeat_ || !setRepeat_(display_, XkbUseCoreKbd, delay, interval)) return false;
+    flush_(display_);
+    return true;
   }
   // A key held down, and let go (a slow hand: the keys may have gone to another window between).
   void Down(unsigned long keysym) {
@@ -342,10 +395,59 @@ class DesktopMouse {
   int (*button_)(Display*, unsigned, int, unsigned long) = nullptr;
   unsigned char (*keycode_)(Display*, unsigned long) = nullptr;
   int (*key_)(Display*, unsigned, int, unsigned long) = nullptr;
+  int (*getRepeat_)(Display*, unsigned, unsigned*, unsigned*) = nullptr;
+  int (*setRepeat_)(Display*, unsigned, unsigned, unsigned) = nullptr;
   Display* display_ = nullptr;
   Window root_ = 0, probe_ = 0;
   Atom request_ = 0, extents_ = 0;
   std::set<unsigned long> held_;   // keys held down (Down) and not let go yet
+};
+
+// The desktop's delay before a held key repeats, made `delay` milliseconds while this stands and set back to what it
+// was when it goes, however the case ends (a failed case is run once more on the same desktop).
+class KeyRepeatDelay {
+ public:
+  explicit KeyRepeatDelay(unsigned delay) {
+    if (!server_ || !server_.RepeatRate(&delay_, &interval_)) return;
+    saved_ = true;
+    unsigned now = 0, every = 0;
+    set_ = server_.SetRepeatRate(delay, interval_) && server_.RepeatRate(&now, &every) && now == delay;
+  }
+  ~KeyRepeatDelay() {
+    if (saved_) server_.SetRepeatRate(delay_, interval_);
+  }
+  explicit operator bool() const { return set_; }
+
+ private:
+  DesktopMouse server_;   // a connection of its own: the setting is the server's, whoever presses the keys
+  unsigned delay_ = 0, interval_ = 0;
+  bool saved_ = false, set_ = false;
+};
+
+// The presses of a key that reach the program from the desktop, each moment of the desktop's clock once (a press
+// passes the program's filters more than once: its shortcut check, then each window it travels up): how often the
+// desktop sent a key held down, its repeats included.
+class DesktopPresses : public QObject {
+ public:
+  explicit DesktopPresses(int key) : key_(key) { QCoreApplication::instance()->installEventFilter(this); }
+  ~DesktopPresses() override { QCoreApplication::instance()->removeEventFilter(this); }
+  int count() const { return static_cast<int>(moments_.size()); }
+
+ protected:
+#pragma push_macro("KeyPress")
+#undef KeyPress   // the X library's name for its own event
+  bool eventFilter(QObject*, QEvent* e) override {
+    if (e->type() == QEvent::KeyPress || e->type() == QEvent::ShortcutOverride) {
+      const auto* k = static_cast<QKeyEvent*>(e);
+      if (k->key() == key_ && k->timestamp()) moments_.insert(k->timestamp());
+    }
+    return false;
+  }
+#pragma pop_macro("KeyPress")
+
+ private:
+  int key_;
+  std::set<unsigned long> moments_;
 };
 
 // A control of the program has the keyboard focus.
@@ -1298,25 +1400,35 @@ class BusyMachine {
 };
 
 // The savings teller with a deposit of 5000 typed for student 12, the keys in its amount field: a round of a case
-// runs there as often as asked, the machine kept busy meanwhile, and nothing is stored in the end. Every question the
-// teller asks is answered No with the mouse (and counted, with whether Enter was held when it came); any other box
-// is closed.
+// runs there as often as asked, the machine kept busy meanwhile (or idle first, then busy), and nothing is stored in
+// the end. Every question the teller asks is answered No with the mouse (and counted, with whether Enter was held when
+// it came and what the amount field read); any other box is closed.
 struct TellerQuestions {
   int asked = 0;
   int askedWhileHeld = 0;
   bool held = false;
+  std::string amount;   // what the amount field read when the teller last asked
+  std::string screen;   // the picture to keep of the next box once it has the keys (none when empty)
 };
 struct TellerRound {
   DesktopMouse& hand;
   TellerQuestions& q;
   int number;
   std::function<bool()> backInTheAmountField;
+  std::string name;   // "round 2 (busy)", as a fault names it
 };
 class DesktopTellerChild : public DesktopProgramChild {
  protected:
-  void TellerRoundsOnABusyMachine(int rounds, const std::function<void(TellerRound&)>& round);
+  void TellerRoundsOnABusyMachine(int rounds, const std::function<void(TellerRound&)>& round) {
+    TellerRounds(0, rounds, round);
+  }
+  // `idle` rounds with the machine left to our program, then `busy` rounds with other programs at work beside it.
+  void TellerRounds(int idle, int busy, const std::function<void(TellerRound&)>& round);
+  // The student picker opened from the teller's "Cari Siswa", its search field given the keys: `inPicker` runs there,
+  // then Escape closes the picker and the keys go back to the amount field.
+  void InTheTellersPicker(TellerRound& r, const std::function<void(QWidget* picker)>& inPicker);
 };
-void DesktopTellerChild::TellerRoundsOnABusyMachine(int rounds, const std::function<void(TellerRound&)>& round) {
+void DesktopTellerChild::TellerRounds(int idle, int busy, const std::function<void(TellerRound&)>& round) {
   ASSERT_EQ(QGuiApplication::platformName(), "xcb");
   ASSERT_FALSE(QStandardPaths::findExecutable("xmessage").isEmpty()) << "needs xmessage (Debian package x11-utils)";
   DesktopMouse hand;
@@ -1325,7 +1437,8 @@ void DesktopTellerChild::TellerRoundsOnABusyMachine(int rounds, const std::funct
   TellerQuestions q;
   Run([&] {
     ASSERT_TRUE(Until([&] { return HasTheKeys(WinWidget(gMainWindow)); }));
-    BusyMachine busy;
+    std::optional<BusyMachine> others;
+    if (idle == 0) others.emplace();
     OnModal([&](QWidget* teller) {
       const CloseOnLeaving close{&gFormTabunganWindow};
       ASSERT_TRUE(Until([&] { return HasTheKeys(teller); }));
@@ -1341,18 +1454,25 @@ void DesktopTellerChild::TellerRoundsOnABusyMachine(int rounds, const std::funct
         if (question) {
           ++q.asked;
           if (q.held) ++q.askedWhileHeld;
+          q.amount = CtlGetText(gFormTabunganAmountEdit);
         }
         QAbstractButton* answer = box->button(question ? QMessageBox::No : QMessageBox::Ok);
         if (!answer && !box->buttons().isEmpty()) answer = box->buttons().last();
         ASSERT_NE(answer, nullptr) << box->text().toStdString();
         Until([&] { return HasTheKeys(box) || !box->isVisible(); });
+        if (!q.screen.empty()) {
+          KeepScreen(q.screen);
+          q.screen.clear();
+        }
         if (box->isVisible()) hand.Click(answer->mapToGlobal(answer->rect().center()));
         Until([&] { return !box->isVisible(); });
         if (box->isVisible()) answer->click();
       });
-      for (int r = 1; r <= rounds; ++r) {
-        SCOPED_TRACE("round " + std::to_string(r));
-        TellerRound now{hand, q, r, backInTheAmountField};
+      for (int r = 1; r <= idle + busy; ++r) {
+        if (r > idle && !others) others.emplace();
+        const std::string name = "round " + std::to_string(r) + (r > idle ? " (busy)" : " (idle)");
+        SCOPED_TRACE(name);
+        TellerRound now{hand, q, r, backInTheAmountField, name};
         round(now);
         ASSERT_TRUE(Until([] { return !QApplication::activeModalWidget(); }));
         ASSERT_TRUE(Until(backInTheAmountField)) << "the keys did not come back to the amount field";
@@ -1413,6 +1533,249 @@ TEST_F(DesktopTellerChild, AnEnterLetGoAtAnotherProgramLeavesTheNextEnterAPress)
         << "round " << r.number << ": a plain Enter in the amount field asked nothing";
     Pump(300);
     EXPECT_EQ(r.q.asked, asked + 1) << "round " << r.number;
+  });
+}
+
+void DesktopTellerChild::InTheTellersPicker(TellerRound& r, const std::function<void(QWidget* picker)>& inPicker) {
+  bool opened = false;
+  OnModal([&](QWidget* picker) {
+    opened = true;
+    const CloseOnLeaving close{&gFormCrSiswa1Window};
+    ASSERT_EQ(picker, WinWidget(gFormCrSiswa1Window));
+    ASSERT_TRUE(Until([&] { return HasTheKeys(picker); })) << r.name << ": the picker never got the keys";
+    WinSetFocus(gFormCrSiswa1SearchEdit);
+    ASSERT_TRUE(Until([] { return HasFocus(gFormCrSiswa1SearchEdit); })) << r.name;
+    inPicker(picker);
+    Press(r.hand, XK_Escape);
+    EXPECT_TRUE(Until([] { return !IsWindow(gFormCrSiswa1Window); }, 5000))
+        << r.name << ": Escape did not close the picker";
+  });
+  fintest::Click(gFormTabunganBrowseButton);
+  EXPECT_TRUE(opened) << r.name << ": \"Cari Siswa\" opened no picker";
+  WinSetFocus(gFormTabunganAmountEdit);
+}
+
+// "SIMPAN" given the keys in the teller and pressed with a quick Enter, let go `ms` after it went down: the teller asks
+// on the press, and the clerk answers No with the mouse. Back in the amount field, a plain Enter asks again (answered
+// No too).
+void QuickEnterOnSimpan(TellerRound& r, unsigned long ms) {
+  const std::string at = r.name + ", Enter let go " + std::to_string(ms) + " ms after it went down";
+  const std::string shot = "teller-enter-" + std::to_string(ms) + "ms-on-simpan-";
+  WinSetFocus(gFormTabunganSaveButton);
+  ASSERT_TRUE(Until([] { return HasFocus(gFormTabunganSaveButton); })) << at << ": \"SIMPAN\" never had the keys";
+  int asked = r.q.asked;
+  r.q.screen = shot + "asks-round-" + std::to_string(r.number) + ".png";
+  r.hand.PressFor(XK_Return, ms);
+  ASSERT_TRUE(r.hand.Settle()) << "the window manager does not answer";
+  EXPECT_TRUE(Until([&] { return r.q.asked > asked && !QApplication::activeModalWidget(); }, 8000))
+      << at << ": the Enter on \"SIMPAN\" asked nothing";
+  Pump(300);
+  EXPECT_EQ(r.q.asked, asked + 1) << at << ": the Enter on \"SIMPAN\" asked " << r.q.asked - asked << " times";
+  r.q.screen.clear();
+  // The keys back in the amount field: Enter there is a press of its own.
+  WinSetFocus(gFormTabunganAmountEdit);
+  ASSERT_TRUE(Until(r.backInTheAmountField)) << at << ": the amount field never got the keys back";
+  asked = r.q.asked;
+  r.q.screen = shot + "then-enter-in-the-amount-field-asks-round-" + std::to_string(r.number) + ".png";
+  Press(r.hand, XK_Return);
+  const bool again = Until([&] { return r.q.asked > asked && !QApplication::activeModalWidget(); }, 8000);
+  if (!again)
+    KeepScreen(shot + "then-enter-in-the-amount-field-asked-nothing-round-" + std::to_string(r.number) + ".png");
+  r.q.screen.clear();
+  EXPECT_TRUE(again) << at << ": then a plain Enter in the amount field asked nothing";
+  Pump(300);
+  EXPECT_EQ(r.q.asked, asked + (again ? 1 : 0)) << at << ": the plain Enter in the amount field asked "
+                                                  << r.q.asked - asked << " times";
+}
+
+// A quick Enter on the teller's "SIMPAN" (down and up 12 ms apart) asks once; the next Enter, in the amount field, asks
+// again. Three rounds with the machine idle, three with it busy; nothing is stored.
+TEST_F(DesktopTellerChild, AQuickEnterOnSimpanLeavesTheNextEnterAPress) {
+  TellerRounds(3, 3, [](TellerRound& r) { QuickEnterOnSimpan(r, 12); });
+}
+
+// The same with Enter let go 30 ms after it went down.
+TEST_F(DesktopTellerChild, AnEnterOnSimpanLetGoAfter30MsLeavesTheNextEnterAPress) {
+  TellerRounds(3, 3, [](TellerRound& r) { QuickEnterOnSimpan(r, 30); });
+}
+
+// The clerk has set the desktop to repeat a held key only after 3 s. Enter held 4 s in the teller's amount field asks
+// nothing while it is held, and once after it is let go; the clerk answers No and nothing is stored. Three rounds idle,
+// three busy; the desktop's delay is set back afterwards.
+TEST_F(DesktopTellerChild, AnEnterHeldPastALongRepeatDelayAsksOnceWhenItIsLetGo) {
+  const KeyRepeatDelay slow(3000);
+  ASSERT_TRUE(slow) << "the desktop's delay before a held key repeats could not be set";
+  TellerRounds(3, 3, [](TellerRound& r) {
+    const auto before = SavingsRowsInFile();
+    const int asked = r.q.asked, whileHeld = r.q.askedWhileHeld;
+    const DesktopPresses sent(Qt::Key_Return);
+    r.q.held = true;
+    r.hand.Down(XK_Return);
+    Pump(4000);
+    KeepScreen("teller-enter-held-4s-repeat-delay-3s-round-" + std::to_string(r.number) + ".png");
+    r.q.held = false;
+    const int letGo = r.q.asked;
+    r.hand.Up(XK_Return);
+    ASSERT_TRUE(r.hand.Settle());
+    EXPECT_TRUE(Until([&] { return r.q.asked > letGo && !QApplication::activeModalWidget(); }, 8000))
+        << r.name << ": no question after Enter was let go (the desktop sent Enter " << sent.count()
+        << " times while it was held)";
+    Pump(400);
+    EXPECT_EQ(r.q.askedWhileHeld, whileHeld) << r.name << ": asked " << r.q.askedWhileHeld - whileHeld
+                                             << " times while Enter was held (the desktop sent it " << sent.count()
+                                             << " times)";
+    EXPECT_EQ(r.q.asked, asked + 1) << r.name << ": asked " << r.q.asked - asked << " times";
+    EXPECT_EQ(SavingsRowsInFile(), before) << r.name << ": a deposit nobody agreed to was stored";
+  });
+}
+
+// The clerk has set the desktop to repeat a held key only after 3 s. BackSpace held 4 s at the end of 30 letters in
+// the student picker's search field deletes more than one letter: the key repeats once the delay is over. Three rounds
+// idle, three busy; the desktop's delay is set back afterwards.
+TEST_F(DesktopTellerChild, ABackSpaceHeldPastALongRepeatDelayDeletesManyLetters) {
+  const KeyRepeatDelay slow(3000);
+  ASSERT_TRUE(slow) << "the desktop's delay before a held key repeats could not be set";
+  TellerRounds(3, 3, [this](TellerRound& r) {
+    InTheTellersPicker(r, [&](QWidget*) {
+      const std::string letters = "abcdefghijklmnopqrstuvwxyzabcd";
+      CtlSetText(gFormCrSiswa1SearchEdit, letters);
+      const DesktopPresses sent(Qt::Key_Backspace);
+      r.hand.Down(XK_BackSpace);
+      Pump(2000);
+      const std::size_t early = letters.size() - CtlGetText(gFormCrSiswa1SearchEdit).size();
+      Pump(2000);
+      KeepScreen("picker-search-backspace-held-4s-repeat-delay-3s-round-" + std::to_string(r.number) + ".png");
+      r.hand.Up(XK_BackSpace);
+      ASSERT_TRUE(r.hand.Settle());
+      Pump(300);
+      const std::size_t deleted = letters.size() - CtlGetText(gFormCrSiswa1SearchEdit).size();
+      std::printf("%s: BackSpace held 2 s deleted %zu letters, held 4 s %zu; the desktop sent it %d times\n",
+                  r.name.c_str(), early, deleted, sent.count());
+      EXPECT_GT(deleted, 1u) << r.name << ": BackSpace held 4 s deleted " << deleted << " letter(s), \""
+                             << CtlGetText(gFormCrSiswa1SearchEdit) << "\" is left (the desktop sent it "
+                             << sent.count() << " times)";
+    });
+  });
+}
+
+// Enter in the teller's amount field, and a click on "Cari Siswa" 0, 30 or 60 ms after it: both act, in order. The
+// teller asks first (the clerk answers No), then the student picker opens (Escape closes it), and "Cari Siswa" is not
+// left drawn pressed. Three rounds idle, three busy; nothing is stored.
+TEST_F(DesktopTellerChild, AClickRightAfterEnterInTheTellerActsAfterTheQuestion) {
+  int picked = 0, askedWhenPicked = -1;
+  TellerRounds(3, 3, [&](TellerRound& r) {
+    const unsigned long gap = 30 * ((r.number - 1) % 3);
+    const std::string at = r.name + ", the click " + std::to_string(gap) + " ms after Enter";
+    const std::string shot = "teller-enter-then-click-on-cari-siswa-" + std::to_string(gap) + "ms-";
+    auto* browse = qobject_cast<QAbstractButton*>(WinWidget(gFormTabunganBrowseButton));
+    ASSERT_NE(browse, nullptr);
+    ASSERT_EQ(browse->text().toStdString(), "Cari Siswa");
+    TellerQuestions& q = r.q;
+    DesktopMouse& hand = r.hand;
+    const int asked = q.asked, opened = picked;
+    OnModal([&picked, &askedWhenPicked, &q, &hand, shot, number = r.number](QWidget* picker) {
+      ++picked;
+      askedWhenPicked = q.asked;
+      const CloseOnLeaving close{&gFormCrSiswa1Window};
+      Until([&] { return HasTheKeys(picker); }, 8000);
+      KeepScreen(shot + "picker-round-" + std::to_string(number) + ".png");
+      Press(hand, XK_Escape);
+      Until([] { return !IsWindow(gFormCrSiswa1Window); }, 5000);
+    });
+    hand.Point(browse->mapToGlobal(browse->rect().center()));
+    ASSERT_TRUE(hand.Settle()) << "the window manager does not answer";
+    q.screen = shot + "question-round-" + std::to_string(r.number) + ".png";
+    hand.PressFor(XK_Return, 30);
+    hand.ClickAfter(gap);
+    ASSERT_TRUE(hand.Settle()) << "the window manager does not answer";
+    const bool both =
+        Until([&] { return q.asked > asked && picked > opened && !QApplication::activeModalWidget(); }, 8000);
+    Pump(400);
+    q.screen.clear();
+    EXPECT_TRUE(both) << at << ": asked " << q.asked - asked << " times, the picker opened " << picked - opened
+                      << " times";
+    EXPECT_EQ(q.asked, asked + 1) << at << ": the teller asked " << q.asked - asked << " times";
+    EXPECT_EQ(picked, opened + 1) << at << ": the click on \"Cari Siswa\" opened the picker " << picked - opened
+                                  << " times";
+    if (picked > opened) {
+      EXPECT_EQ(askedWhenPicked, asked + 1) << at << ": the picker opened before the teller asked";
+    }
+    const bool up = Until([&] { return !browse->isDown(); }, 3000);
+    KeepScreen(shot + "after-round-" + std::to_string(r.number) + ".png");
+    EXPECT_TRUE(up) << at << ": \"Cari Siswa\" is left drawn pressed";
+    WinSetFocus(gFormTabunganAmountEdit);
+  });
+}
+
+// Keys held in the student picker's search field repeat as the desktop repeats them: x held 1.5 s types many x,
+// BackSpace held deletes many letters, Right held moves the cursor many places. Three rounds idle, three busy.
+TEST_F(DesktopTellerChild, KeysHeldInASearchFieldRepeat) {
+  TellerRounds(3, 3, [this](TellerRound& r) {
+    InTheTellersPicker(r, [&](QWidget*) {
+      auto* field = qobject_cast<QLineEdit*>(WinWidget(gFormCrSiswa1SearchEdit));
+      ASSERT_NE(field, nullptr);
+      auto hold = [&](unsigned long keysym) {
+        r.hand.Down(keysym);
+        Pump(1500);
+        r.hand.Up(keysym);
+        ASSERT_TRUE(r.hand.Settle());
+        Pump(300);
+      };
+      CtlSetText(gFormCrSiswa1SearchEdit, "");
+      hold(XK_x);
+      KeepScreen("picker-search-x-held-1.5s-round-" + std::to_string(r.number) + ".png");
+      const std::string typed = CtlGetText(gFormCrSiswa1SearchEdit);
+      EXPECT_GE(typed.size(), 5u) << r.name << ": x held 1.5 s typed \"" << typed << "\"";
+      EXPECT_EQ(typed.find_first_not_of('x'), std::string::npos) << r.name << ": x held typed \"" << typed << "\"";
+
+      const std::string letters = "abcdefghijklmnopqrstuvwxyzabcdefghijklmnopqrstuvwxyzabcdefgh";
+      CtlSetText(gFormCrSiswa1SearchEdit, letters);
+      hold(XK_BackSpace);
+      const std::size_t deleted = letters.size() - CtlGetText(gFormCrSiswa1SearchEdit).size();
+      EXPECT_GE(deleted, 5u) << r.name << ": BackSpace held 1.5 s deleted " << deleted << " letter(s)";
+
+      CtlSetText(gFormCrSiswa1SearchEdit, letters);
+      Press(r.hand, XK_Home);
+      ASSERT_TRUE(Until([&] { return field->cursorPosition() == 0; }, 5000)) << r.name << ": Home did not move";
+      hold(XK_Right);
+      KeepScreen("picker-search-right-held-1.5s-round-" + std::to_string(r.number) + ".png");
+      EXPECT_GE(field->cursorPosition(), 5) << r.name << ": Right held 1.5 s moved " << field->cursorPosition()
+                                            << " place(s)";
+    });
+  });
+}
+
+// Keys typed as fast as a program types them arrive whole: "aabbcc" in the student picker's search field reads
+// "aabbcc"; "5000" in the teller's empty amount field, Enter going down before the last 0 comes up, asks once, the
+// field reading 5000 when it asks. Three rounds idle, three busy; nothing is stored.
+TEST_F(DesktopTellerChild, KeysTypedFastArriveWhole) {
+  TellerRounds(3, 3, [this](TellerRound& r) {
+    InTheTellersPicker(r, [&](QWidget*) {
+      CtlSetText(gFormCrSiswa1SearchEdit, "");
+      r.hand.TypeFast("aabbcc");
+      ASSERT_TRUE(r.hand.Settle());
+      Until([] { return CtlGetText(gFormCrSiswa1SearchEdit).size() >= 6; }, 5000);
+      Pump(300);
+      KeepScreen("picker-search-aabbcc-typed-fast-round-" + std::to_string(r.number) + ".png");
+      EXPECT_EQ(CtlGetText(gFormCrSiswa1SearchEdit), "aabbcc") << r.name;
+    });
+    CtlSetText(gFormTabunganAmountEdit, "");
+    ASSERT_TRUE(Until(r.backInTheAmountField)) << r.name << ": the amount field never got the keys back";
+    const int asked = r.q.asked;
+    r.q.amount.clear();
+    r.q.screen = "teller-5000-and-enter-typed-fast-asks-round-" + std::to_string(r.number) + ".png";
+    r.hand.Strokes({{XK_5, true}, {XK_5, false}, {XK_0, true}, {XK_0, false}, {XK_0, true}, {XK_0, false},
+                    {XK_0, true}, {XK_Return, true}, {XK_0, false}, {XK_Return, false}});
+    ASSERT_TRUE(r.hand.Settle());
+    EXPECT_TRUE(Until([&] { return r.q.asked > asked && !QApplication::activeModalWidget(); }, 8000))
+        << r.name << ": 5000 and Enter typed fast asked nothing; the field reads \""
+        << CtlGetText(gFormTabunganAmountEdit) << "\"";
+    Pump(400);
+    r.q.screen.clear();
+    EXPECT_EQ(r.q.asked, asked + 1) << r.name << ": asked " << r.q.asked - asked << " times";
+    if (r.q.asked > asked) {
+      EXPECT_EQ(r.q.amount, "5000") << r.name << ": the amount field read \"" << r.q.amount << "\" when asked";
+    }
   });
 }
 
@@ -1612,6 +1975,132 @@ TEST_F(DesktopProgramChild, AListScrolledToItsEndShowsItsLastRowAndItsScrollBars
   });
 }
 
+// Down held 1.5 s in the fee list of a class with 43 fees, from its first row: the highlight moves down many rows, as
+// the desktop repeats the key. Three rounds idle, three with the machine busy.
+TEST_F(DesktopProgramChild, DownHeldInAListMovesManyRows) {
+  ASSERT_EQ(QGuiApplication::platformName(), "xcb");
+  DesktopMouse hand;
+  ASSERT_TRUE(hand) << "needs the X library and its test extension (libx11-6, libxtst6)";
+  std::string rows;
+  for (int i = 2; i <= 43; ++i)
+    rows += "insert into account (Id, Pembayaran, Kelas, Jumlah, Type, Tapel) values ('BR-VIIA2024" +
+            std::string(i < 10 ? "000" : "00") + std::to_string(i) + "','Kegiatan " + std::to_string(i) +
+            "','VII A','100000','Pertahun','2024/2025');";
+  fintest::Exec(gDb, rows);
+  Run([&] {
+    ASSERT_TRUE(Until([&] { return HasTheKeys(WinWidget(gMainWindow)); }));
+    MDIFORM1_OnCommand(gMainWindow, 0, 0, IDM_DATA_AKUN_PEMBAYARAN);
+    ASSERT_TRUE(Until([] { return IsWindow(gForm6List) && LvGetItemCount(gForm6List) == 43; }));
+    auto* view = dynamic_cast<QTableView*>(WinWidget(gForm6List));
+    ASSERT_NE(view, nullptr);
+    hand.Click(view->viewport()->mapToGlobal(view->visualRect(view->model()->index(0, 1)).center()));
+    ASSERT_TRUE(hand.Settle()) << "the window manager does not answer";
+    ASSERT_TRUE(Until([] { return LvGetSelectionMark(gForm6List) == 0 && HasFocus(gForm6List); }))
+        << "the first row was not clicked";
+    std::optional<BusyMachine> others;
+    for (int round = 1; round <= 6; ++round) {
+      if (round > 3 && !others) others.emplace();
+      const std::string name = "round " + std::to_string(round) + (round > 3 ? " (busy)" : " (idle)");
+      SCOPED_TRACE(name);
+      Press(hand, XK_Home);
+      ASSERT_TRUE(Until([] { return LvGetSelectionMark(gForm6List) == 0; })) << name << ": Home did not go to the top";
+      hand.Down(XK_Down);
+      Pump(1500);
+      hand.Up(XK_Down);
+      ASSERT_TRUE(hand.Settle()) << "the window manager does not answer";
+      Pump(300);
+      KeepScreen("fee-list-down-held-1.5s-round-" + std::to_string(round) + ".png");
+      EXPECT_GE(LvGetSelectionMark(gForm6List), 5)
+          << name << ": Down held 1.5 s moved " << LvGetSelectionMark(gForm6List) << " row(s)";
+    }
+  });
+}
+
+// The payment revision window opened with F11 over the payment window of a student with one stored payment: the row
+// chosen and "Jumlah Revisi" emptied, a quick Enter on "Update" (down and up 12 ms apart) is refused with a box, and
+// the box's first Enter closes it. Three rounds idle, three busy; the stored row is unchanged.
+TEST_F(DesktopProgramChild, AQuickEnterOnUpdateWithNoAmountIsRefusedAndEnterClosesTheBox) {
+  ASSERT_EQ(QGuiApplication::platformName(), "xcb");
+  DesktopMouse hand;
+  ASSERT_TRUE(hand) << "needs the X library and its test extension (libx11-6, libxtst6)";
+  fintest::Exec(gDb, "insert into transaksi (id,tgl,uraian,acctid,siswaid,masuk,keluar,petugas,sts,jenjang,Ref) values "
+                     "('202420252024090210150011','2024-09-02','SPP Juli','BR-VIIA20240001','12',150000,0,'ketua',"
+                     "'p','-','411');"
+                     "insert into detail_account (id_account, id_siswa, jml_pembayaran) values "
+                     "('BR-VIIA20240001','12',1800000);");
+  const auto stored = [] {
+    return fintest::RowsInFile(gDbPath, "select id, acctid, siswaid, masuk, keluar, sts, jenjang from transaksi");
+  };
+  const auto before = stored();
+  ASSERT_EQ(before.size(), 1u);
+  int boxes = 0;
+  std::vector<std::string> said;
+  RunInPaymentWindow([&](QWidget* payment) {
+    ASSERT_TRUE(Until([&] { return HasTheKeys(payment); }));
+    CtlSetText(gFormBayarIdEdit, "12");
+    ASSERT_EQ(CtlGetText(gFormBayarNamaEdit), "ANI RAHMA");
+    bool opened = false;
+    OnModal([&](QWidget* revision) {
+      opened = true;
+      const CloseOnLeaving close{&gFormRevisiWindow};
+      ASSERT_EQ(revision, WinWidget(gFormRevisiWindow));
+      ASSERT_TRUE(Until([&] { return HasTheKeys(revision); })) << "the revision window never got the keys";
+      ASSERT_EQ(LvGetItemCount(gFormRevisiList), 1);
+      auto* view = dynamic_cast<QTableView*>(WinWidget(gFormRevisiList));
+      ASSERT_NE(view, nullptr);
+      int round = 0;
+      std::string name;
+      scripted().UseRealMessageBoxes([&](QWidget* w) {
+        ++boxes;
+        auto* box = qobject_cast<QMessageBox*>(w);
+        ASSERT_NE(box, nullptr);
+        said.push_back(box->windowTitle().toStdString() + ": " + box->text().toStdString());
+        EXPECT_TRUE(Until([&] { return HasTheKeys(box) || !box->isVisible(); }))
+            << name << ": the box never got the keys";
+        KeepScreen("revision-update-quick-enter-no-amount-refused-round-" + std::to_string(round) + ".png");
+        hand.Press(XK_Return);
+        EXPECT_TRUE(hand.Settle()) << "the window manager does not answer";
+        const bool closed = Until([&] { return !box->isVisible(); }, 5000);
+        EXPECT_TRUE(closed) << name << ": the box's first Enter did not close it";
+        if (!closed) {
+          KeepScreen("revision-refusal-box-still-open-after-enter-round-" + std::to_string(round) + ".png");
+          if (!box->buttons().isEmpty()) box->buttons().first()->click();
+        }
+      });
+      std::optional<BusyMachine> others;
+      for (round = 1; round <= 6; ++round) {
+        if (round > 3 && !others) others.emplace();
+        name = "round " + std::to_string(round) + (round > 3 ? " (busy)" : " (idle)");
+        SCOPED_TRACE(name);
+        // The clerk clicks the payment's row and empties "Jumlah Revisi".
+        hand.Click(view->viewport()->mapToGlobal(view->visualRect(view->model()->index(0, 3)).center()));
+        ASSERT_TRUE(hand.Settle()) << "the window manager does not answer";
+        ASSERT_TRUE(Until([] { return LvGetSelectionMark(gFormRevisiList) == 0; }))
+            << name << ": the row was not marked";
+        CtlSetText(gFormRevisiAmountEdit, "");
+        WinSetFocus(gFormRevisiUpdateButton);
+        ASSERT_TRUE(Until([] { return HasFocus(gFormRevisiUpdateButton); }))
+            << name << ": \"Update\" never had the keys";
+        const int shown = boxes;
+        hand.PressFor(XK_Return, 12);
+        ASSERT_TRUE(hand.Settle()) << "the window manager does not answer";
+        EXPECT_TRUE(Until([&] { return boxes > shown && !QApplication::activeModalWidget(); }, 8000))
+            << name << ": the quick Enter on \"Update\" showed no box";
+        Pump(300);
+        EXPECT_EQ(boxes, shown + 1) << name << ": " << boxes - shown << " boxes";
+        if (boxes > shown) {
+          EXPECT_EQ(said.back(), "Info: Gagal menyimpan, kolom Jumlah Revisi belum terisi..") << name;
+        }
+        EXPECT_EQ(stored(), before) << name << ": the payment was changed";
+      }
+      scripted().UseRealMessageBoxes({});
+    });
+    PressInPaymentWindow(Qt::Key_F11);
+    EXPECT_TRUE(opened) << "F11 opened no revision window";
+  });
+  EXPECT_EQ(stored(), before) << "the payment was changed";
+}
+
 // ----- the desktop -----------------------------------------------------------------------------------------------
 
 class DesktopTest : public ::testing::Test {
@@ -1780,6 +2269,43 @@ TEST_F(DesktopTest, AnEnterLetGoAtAnotherProgramLeavesTheNextEnterAPress) {
 
 TEST_F(DesktopTest, TheMenuBarGivesTheKeysBackWhenAnotherProgramTakesThem) {
   ExpectPasses("DesktopProgramChild.TheMenuBarGivesTheKeysBackWhenAnotherProgramTakesThem");
+}
+
+// Keys pressed quickly, held past a long repeat delay, repeated and typed fast, on an idle and on a busy machine.
+TEST_F(DesktopTest, AQuickEnterOnSimpanLeavesTheNextEnterAPress) {
+  ExpectPasses("DesktopTellerChild.AQuickEnterOnSimpanLeavesTheNextEnterAPress");
+}
+
+TEST_F(DesktopTest, AnEnterOnSimpanLetGoAfter30MsLeavesTheNextEnterAPress) {
+  ExpectPasses("DesktopTellerChild.AnEnterOnSimpanLetGoAfter30MsLeavesTheNextEnterAPress");
+}
+
+TEST_F(DesktopTest, AnEnterHeldPastALongRepeatDelayAsksOnceWhenItIsLetGo) {
+  ExpectPasses("DesktopTellerChild.AnEnterHeldPastALongRepeatDelayAsksOnceWhenItIsLetGo");
+}
+
+TEST_F(DesktopTest, ABackSpaceHeldPastALongRepeatDelayDeletesManyLetters) {
+  ExpectPasses("DesktopTellerChild.ABackSpaceHeldPastALongRepeatDelayDeletesManyLetters");
+}
+
+TEST_F(DesktopTest, AClickRightAfterEnterInTheTellerActsAfterTheQuestion) {
+  ExpectPasses("DesktopTellerChild.AClickRightAfterEnterInTheTellerActsAfterTheQuestion");
+}
+
+TEST_F(DesktopTest, KeysHeldInASearchFieldRepeat) {
+  ExpectPasses("DesktopTellerChild.KeysHeldInASearchFieldRepeat");
+}
+
+TEST_F(DesktopTest, DownHeldInAListMovesManyRows) {
+  ExpectPasses("DesktopProgramChild.DownHeldInAListMovesManyRows");
+}
+
+TEST_F(DesktopTest, KeysTypedFastArriveWhole) {
+  ExpectPasses("DesktopTellerChild.KeysTypedFastArriveWhole");
+}
+
+TEST_F(DesktopTest, AQuickEnterOnUpdateWithNoAmountIsRefusedAndEnterClosesTheBox) {
+  ExpectPasses("DesktopProgramChild.AQuickEnterOnUpdateWithNoAmountIsRefusedAndEnterClosesTheBox");
 }
 
 TEST_F(DesktopTest, TheArrearsWindowShowsItsHeading) {
