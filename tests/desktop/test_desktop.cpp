@@ -1437,6 +1437,8 @@ void DesktopTellerChild::TellerRounds(int idle, int busy, const std::function<vo
   TellerQuestions q;
   Run([&] {
     ASSERT_TRUE(Until([&] { return HasTheKeys(WinWidget(gMainWindow)); }));
+    // The program reads the keyboard from the X server itself (its keyboard extension).
+    ASSERT_TRUE(WinKeyboardIsRead()) << "the X server gave the program no account of the keyboard";
     std::optional<BusyMachine> others;
     if (idle == 0) others.emplace();
     OnModal([&](QWidget* teller) {
@@ -1658,11 +1660,13 @@ TEST_F(DesktopTellerChild, ABackSpaceHeldPastALongRepeatDelayDeletesManyLetters)
   });
 }
 
-// Enter in the teller's amount field, and a click on "Cari Siswa" 0, 30 or 60 ms after it: both act, in order. The
-// teller asks first (the clerk answers No), then the student picker opens (Escape closes it), and "Cari Siswa" is not
-// left drawn pressed. Three rounds idle, three busy; nothing is stored.
-TEST_F(DesktopTellerChild, AClickRightAfterEnterInTheTellerActsAfterTheQuestion) {
-  int picked = 0, askedWhenPicked = -1;
+// Enter in the teller's amount field, and a click on "Cari Siswa" 0, 30 or 60 ms after it is let go. The teller asks
+// on Enter's release, before the click comes (the clerk answers No); the click reaches the teller greyed under the
+// question and does nothing there, as a click on any window greyed under a box (a second click on a save button must
+// not save twice once the box is answered), and "Cari Siswa" is not left drawn pressed. A click on it afterwards opens
+// the student picker (Escape closes it). Three rounds idle, three busy; nothing is stored.
+TEST_F(DesktopTellerChild, AClickRightAfterEnterInTheTellerReachesItGreyedUnderTheQuestion) {
+  int picked = 0;
   TellerRounds(3, 3, [&](TellerRound& r) {
     const unsigned long gap = 30 * ((r.number - 1) % 3);
     const std::string at = r.name + ", the click " + std::to_string(gap) + " ms after Enter";
@@ -1673,36 +1677,37 @@ TEST_F(DesktopTellerChild, AClickRightAfterEnterInTheTellerActsAfterTheQuestion)
     TellerQuestions& q = r.q;
     DesktopMouse& hand = r.hand;
     const int asked = q.asked, opened = picked;
-    OnModal([&picked, &askedWhenPicked, &q, &hand, shot, number = r.number](QWidget* picker) {
+    OnModal([&picked, &hand, shot, number = r.number](QWidget* picker) {
       ++picked;
-      askedWhenPicked = q.asked;
       const CloseOnLeaving close{&gFormCrSiswa1Window};
       Until([&] { return HasTheKeys(picker); }, 8000);
       KeepScreen(shot + "picker-round-" + std::to_string(number) + ".png");
       Press(hand, XK_Escape);
       Until([] { return !IsWindow(gFormCrSiswa1Window); }, 5000);
     });
-    hand.Point(browse->mapToGlobal(browse->rect().center()));
+    const QPoint onBrowse = browse->mapToGlobal(browse->rect().center());
+    hand.Point(onBrowse);
     ASSERT_TRUE(hand.Settle()) << "the window manager does not answer";
     q.screen = shot + "question-round-" + std::to_string(r.number) + ".png";
     hand.PressFor(XK_Return, 30);
     hand.ClickAfter(gap);
     ASSERT_TRUE(hand.Settle()) << "the window manager does not answer";
-    const bool both =
-        Until([&] { return q.asked > asked && picked > opened && !QApplication::activeModalWidget(); }, 8000);
+    EXPECT_TRUE(Until([&] { return q.asked > asked && !QApplication::activeModalWidget(); }, 8000))
+        << at << ": the teller did not ask";
     Pump(400);
     q.screen.clear();
-    EXPECT_TRUE(both) << at << ": asked " << q.asked - asked << " times, the picker opened " << picked - opened
-                      << " times";
     EXPECT_EQ(q.asked, asked + 1) << at << ": the teller asked " << q.asked - asked << " times";
-    EXPECT_EQ(picked, opened + 1) << at << ": the click on \"Cari Siswa\" opened the picker " << picked - opened
-                                  << " times";
-    if (picked > opened) {
-      EXPECT_EQ(askedWhenPicked, asked + 1) << at << ": the picker opened before the teller asked";
-    }
+    EXPECT_EQ(picked, opened) << at << ": the click on the greyed teller opened the picker";
     const bool up = Until([&] { return !browse->isDown(); }, 3000);
     KeepScreen(shot + "after-round-" + std::to_string(r.number) + ".png");
     EXPECT_TRUE(up) << at << ": \"Cari Siswa\" is left drawn pressed";
+    // The button works as ever once the question is answered.
+    hand.Click(onBrowse);
+    ASSERT_TRUE(hand.Settle()) << "the window manager does not answer";
+    EXPECT_TRUE(Until([&] { return picked > opened && !QApplication::activeModalWidget(); }, 8000))
+        << at << ": a click on \"Cari Siswa\" after the answer opened no picker";
+    EXPECT_EQ(picked, opened + 1) << at;
+    EXPECT_EQ(q.asked, asked + 1) << at;
     WinSetFocus(gFormTabunganAmountEdit);
   });
 }
@@ -1806,8 +1811,9 @@ TEST_F(DesktopProgramChild, TheMenuBarGivesTheKeysBackWhenAnotherProgramTakesThe
       const bool opened = Until([] { return QApplication::activePopupWidget() != nullptr; });
       KeepScreen("main-window-f10-down-after-another-program-round-" + std::to_string(round) + ".png");
       EXPECT_TRUE(opened) << "round " << round << ": F10 and Down opened no menu after the other program";
-      if (auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget()))
+      if (auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
         EXPECT_EQ(menu->title().toStdString(), "File") << "round " << round;
+      }
       Press(hand, XK_Escape);
       Press(hand, XK_Escape);
       EXPECT_TRUE(Until([] { return !QApplication::activePopupWidget() && !fintest::MenuBarHasKeys(gMainWindow); }))
@@ -2075,8 +2081,9 @@ TEST_F(DesktopProgramChild, AQuickEnterOnUpdateWithNoAmountIsRefusedAndEnterClos
         // The clerk clicks the payment's row and empties "Jumlah Revisi".
         hand.Click(view->viewport()->mapToGlobal(view->visualRect(view->model()->index(0, 3)).center()));
         ASSERT_TRUE(hand.Settle()) << "the window manager does not answer";
-        ASSERT_TRUE(Until([] { return LvGetSelectionMark(gFormRevisiList) == 0; }))
-            << name << ": the row was not marked";
+        // The click has reached the list once the list has the keys (the row stays marked from the round before).
+        ASSERT_TRUE(Until([&] { return HasFocus(gFormRevisiList) && LvGetSelectionMark(gFormRevisiList) == 0; }))
+            << name << ": the click did not mark the row";
         CtlSetText(gFormRevisiAmountEdit, "");
         WinSetFocus(gFormRevisiUpdateButton);
         ASSERT_TRUE(Until([] { return HasFocus(gFormRevisiUpdateButton); }))
@@ -2288,8 +2295,8 @@ TEST_F(DesktopTest, ABackSpaceHeldPastALongRepeatDelayDeletesManyLetters) {
   ExpectPasses("DesktopTellerChild.ABackSpaceHeldPastALongRepeatDelayDeletesManyLetters");
 }
 
-TEST_F(DesktopTest, AClickRightAfterEnterInTheTellerActsAfterTheQuestion) {
-  ExpectPasses("DesktopTellerChild.AClickRightAfterEnterInTheTellerActsAfterTheQuestion");
+TEST_F(DesktopTest, AClickRightAfterEnterInTheTellerReachesItGreyedUnderTheQuestion) {
+  ExpectPasses("DesktopTellerChild.AClickRightAfterEnterInTheTellerReachesItGreyedUnderTheQuestion");
 }
 
 TEST_F(DesktopTest, KeysHeldInASearchFieldRepeat) {
