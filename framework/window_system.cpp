@@ -476,6 +476,14 @@ bool IsKeyEvent(const QEvent* e) {
   return t == QEvent::ShortcutOverride || t == QEvent::KeyPress || t == QEvent::KeyRelease;
 }
 
+// A held key's repeats reach only the window its hold went down in (`down`: where its key went down, if anywhere):
+// a repeat to `to` in another window, or of a hold that went down nowhere, is stray. On Qt's word, a repeat of a key
+// never noted down (made by the program) goes where it is sent.
+bool RepeatIsStray(const KeyDown* down, const std::optional<Told>& told, QWidget* to) {
+  const bool ours = down && down->where && down->window == KeysWindowOf(to) && (!told || down->hold == told->hold);
+  return told ? !ours : down && !ours;
+}
+
 // Notes a key's press (its ShortcutOverride and its press) and its release, at every stage they reach. True when the
 // event is to go no further: the repeat of a key whose hold went down in another window (or nowhere).
 bool NoteKeyEvent(QObject* receiver, QEvent* e) {
@@ -494,11 +502,7 @@ bool NoteKeyEvent(QObject* receiver, QEvent* e) {
   const bool noted = it != KeysDown().end();
   if (!release) {
     if (told ? told->repeat : k->isAutoRepeat()) {
-      // A held key's repeats are only the window's its hold went down in. On Qt's word, a repeat of a key never
-      // noted down (made by the program) goes where it is sent.
-      const bool ours = noted && it->second.where && it->second.window == KeysWindowOf(to) &&
-                        (!told || it->second.hold == told->hold);
-      const bool stray = told ? !ours : noted && !ours;
+      const bool stray = RepeatIsStray(noted ? &it->second : nullptr, told, to);
       if (stray && e->type() == QEvent::ShortcutOverride) k->accept();   // no shortcut either
       return stray;
     }
