@@ -1881,6 +1881,16 @@ TEST_F(DesktopProgramChild, TheMainWindowsCloseBoxUnderThePaymentWindowClosesNot
   EXPECT_EQ(payments(), before);
 }
 
+// Fees 2 to 43 of VII A beside the fixture's first one: more than a list window shows at once.
+std::string MoreFeesOfVIIA() {
+  std::string rows;
+  for (int i = 2; i <= 43; ++i)
+    rows += "insert into account (Id, Pembayaran, Kelas, Jumlah, Type, Tapel) values ('BR-VIIA2024" +
+            std::string(i < 10 ? "000" : "00") + std::to_string(i) + "','Kegiatan " + std::to_string(i) +
+            "','VII A','100000','Pertahun','2024/2025');";
+  return rows;
+}
+
 // The four lists that reached below their windows, each given more rows than it shows and opened from the menu: the
 // operator clicks its first row and presses End. The last row is highlighted, and the screen shows it whole inside
 // the window, with the down arrow of the list's scroll bar.
@@ -1889,11 +1899,7 @@ TEST_F(DesktopProgramChild, AListScrolledToItsEndShowsItsLastRowAndItsScrollBars
   DesktopMouse mouse;
   ASSERT_TRUE(mouse) << "needs the X library and its test extension (libx11-6, libxtst6)";
   // 43 fees of VII A, 44 operators beside "ketua", 60 cash journal entries and 60 savings rows in September 2024.
-  std::string rows;
-  for (int i = 2; i <= 43; ++i)
-    rows += "insert into account (Id, Pembayaran, Kelas, Jumlah, Type, Tapel) values ('BR-VIIA2024" +
-            std::string(i < 10 ? "000" : "00") + std::to_string(i) + "','Kegiatan " + std::to_string(i) +
-            "','VII A','100000','Pertahun','2024/2025');";
+  std::string rows = MoreFeesOfVIIA();
   for (int i = 1; i <= 44; ++i)
     rows += "insert into useradmin (User, Password, Akses) values ('operator" + std::string(i < 10 ? "0" : "") +
             std::to_string(i) + "','rahasia','111111111111');";
@@ -1987,12 +1993,7 @@ TEST_F(DesktopProgramChild, DownHeldInAListMovesManyRows) {
   ASSERT_EQ(QGuiApplication::platformName(), "xcb");
   DesktopMouse hand;
   ASSERT_TRUE(hand) << "needs the X library and its test extension (libx11-6, libxtst6)";
-  std::string rows;
-  for (int i = 2; i <= 43; ++i)
-    rows += "insert into account (Id, Pembayaran, Kelas, Jumlah, Type, Tapel) values ('BR-VIIA2024" +
-            std::string(i < 10 ? "000" : "00") + std::to_string(i) + "','Kegiatan " + std::to_string(i) +
-            "','VII A','100000','Pertahun','2024/2025');";
-  fintest::Exec(gDb, rows);
+  fintest::Exec(gDb, MoreFeesOfVIIA());
   Run([&] {
     ASSERT_TRUE(Until([&] { return HasTheKeys(WinWidget(gMainWindow)); }));
     MDIFORM1_OnCommand(gMainWindow, 0, 0, IDM_DATA_AKUN_PEMBAYARAN);
