@@ -712,6 +712,12 @@ TEST_F(FormRuntime, AControlGreyedWhileItHasTheKeysKeepsThem) {
   EXPECT_EQ(text(before) + text(after), "");
   key(Qt::Key_Tab);
   EXPECT_EQ(WinGetFocus(), remove);
+  // The keys given to a greyed control go to it all the same, and Enter there presses nothing.
+  WinSetFocus(create);
+  EXPECT_EQ(WinGetFocus(), create);
+  pressed.clear();
+  key(Qt::Key_Return);
+  EXPECT_TRUE(pressed.empty());
   gHandler = nullptr;
 }
 
