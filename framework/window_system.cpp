@@ -432,9 +432,6 @@ bool IsRepeat(const QKeyEvent* k) {
   const std::optional<Told> t = TellKeyEvent(k);
   return t ? t->repeat : k->isAutoRepeat();
 }
-// A release that Qt marked as one of a held key's (its press follows at once): the key stays down. Only on Qt's
-// word; a release the keyboard told of ends its hold.
-bool ReleaseOfAHeldKey(const QKeyEvent* k) { return !TellKeyEvent(k) && k->isAutoRepeat(); }
 
 struct KeyDown {
   unsigned hold = 0;               // the keyboard's hold, or one of the witness's own on Qt's word
@@ -521,7 +518,11 @@ bool NoteKeyEvent(QObject* receiver, QEvent* e) {
     up.last = to;
     return false;
   }
-  if (!told && k->isAutoRepeat()) return false;   // Qt saw its press: the key stays down
+  // On Qt's word a release marked as a held key's is no release of the key (Qt saw its press): it is heard by none.
+  if (!told && k->isAutoRepeat()) {
+    up = {key, 0, to, e};
+    return false;
+  }
   const bool ends = noted && (!told || it->second.hold == told->hold);
   up = {key, ends && it->second.where ? WinHandleOfWidget(it->second.where) : 0, to, e};
   if (noted) KeysDown().erase(it);
@@ -796,8 +797,7 @@ bool EventFilter::controlEvent(Hwnd h, QWidget* control, QWidget* w, QEvent* e) 
       int vk = WinVirtualKey(k->key());
       if (vk == 0) return false;
       bool press = e->type() == QEvent::KeyPress;
-      if (!press && ReleaseOfAHeldKey(k)) return false;
-      // A control hears of a key's release only when the key went down in it, once.
+      // A control hears of a key's release only when the key went down in it, once (never a held key's repeat).
       if (!press && !WinHearsKeyRelease(h, k)) return false;
       LParam lp = press ? (1 | (IsRepeat(k) ? (LParam(1) << 30) : 0)) : LParam(0xC0000001u);
       bool passed = DispatchFromQt(h, press ? WM_KEYDOWN : WM_KEYUP, static_cast<WParam>(vk), lp);
@@ -916,9 +916,8 @@ class KeysKeeper : public QWidget {
   QPointer<QWidget> control_;
 };
 // A control greyed itself: its window (and every widget up to it) is not.
-bool GreyedItself(const QWidget* w) {
-  return w && !w->isEnabled() && w->parentWidget() && w->parentWidget()->isEnabled();
-}
+bool InAnEnabledParent(const QWidget* w) { return w && w->parentWidget() && w->parentWidget()->isEnabled(); }
+bool GreyedItself(const QWidget* w) { return w && !w->isEnabled() && InAnEnabledParent(w); }
 // The keeper of a control's keys (made when there is none).
 KeysKeeper* KeeperOf(QWidget* control, Hwnd h) {
   if (QWidget* parent = control->parentWidget())
@@ -1575,7 +1574,7 @@ bool WinEnableWindow(Hwnd h, bool enable) {
   QWidget* keys = w->window()->focusWidget();
   const bool hasKeys = keys && (keys == w || w->isAncestorOf(keys));
   // A control greyed with the keys keeps them (its keeper takes them in its place, before Qt moves them on).
-  if (!enable && hasKeys && !FormOf(h) && w->isEnabled() && w->parentWidget() && w->parentWidget()->isEnabled())
+  if (!enable && hasKeys && !FormOf(h) && w->isEnabled() && InAnEnabledParent(w))
     KeeperOf(w, h)->setFocus(Qt::OtherFocusReason);
   w->setEnabled(enable);
   // ... and has them again, from its keeper, once it is enabled again.
