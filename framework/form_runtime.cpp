@@ -262,7 +262,7 @@ Hwnd KeysIn(Hwnd owner) {
 // focus again and has the focus (or gets it as soon as its window is active again).
 void GiveKeysBack(Hwnd form) {
   WindowData* d = FrmDataOf(form);
-  QWidget* w = d ? WinKeysWidget(d->keysBehind) : nullptr;   // a control greyed meanwhile keeps them greyed
+  QWidget* w = d ? WinEnsureKeysWidget(d->keysBehind) : nullptr;   // a control greyed meanwhile keeps them greyed
   if (!w || !w->isEnabled() || !w->window()->isVisible() || !w->isVisibleTo(w->window())) return;
   if (WindowData* fd = FrmDataOf(FrmGetFormOf(WinGetParent(d->keysBehind)))) fd->lastFocus = d->keysBehind;
   if (!w->hasFocus()) w->setFocus(Qt::OtherFocusReason);

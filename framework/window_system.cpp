@@ -27,6 +27,7 @@
 #include <QScreen>
 #include <QStyle>
 #include <QTextEdit>
+#include <QThread>
 #include <QTimer>
 #include <QVariant>
 #include <QWindow>
@@ -298,7 +299,10 @@ std::vector<std::pair<QPointer<QWidget>, QPointer<QWidget>>>& FocusAwaitingActiv
 //   - the keys down when a window of the program gets the keys (the server's keymap) and up here went down elsewhere:
 //     each is in a hold no press of the program started; a key up there and down here came up elsewhere.
 // What it said waits, per key, for the event Qt makes of it (matched by the key's code, press or release, and the
-// server's time); what Qt never hands on is dropped when a later event of that key comes.
+// server's time); what Qt never hands on is dropped when a later event of that key comes. A hold's repeats wait as
+// one entry, however many pile up while the program is busy: the moments of the first and the last of them. When a
+// key's events pile up past what is kept (Qt handing none of them on), the oldest are forgotten, and an event of Qt
+// from that time is the repeat or release of a hold that went down nowhere: never a press.
 //
 // Where each key went down (KeysDown): the widget that the first event of a hold's press reached (its
 // ShortcutOverride, then its press), until the hold ends. Its rules:
@@ -312,15 +316,19 @@ std::vector<std::pair<QPointer<QWidget>, QPointer<QWidget>>>& FocusAwaitingActiv
 // one of a held key's. The same event passed on to the parent widget of the one it last reached keeps what was decided
 // where it first arrived. No timer decides anything here. Keys are told apart by the keyboard's own key code (by the
 // Qt key where there is none).
-struct KeyboardSaid {
+
+// One thing the keyboard said of a key, waiting for the event Qt makes of it: a press, a run of repeats, a release.
+struct KeyboardEvent {
   bool press = false;
-  quint64 time = 0;
-  unsigned hold = 0;   // the hold the press or release belongs to; 0: a release of a key that was up
   bool repeat = false;
+  unsigned hold = 0;    // the hold it belongs to; 0: a release of a key that was up
+  quint64 first = 0;    // its moment (of a run of repeats: the first that Qt has not handed on yet)
+  quint64 last = 0;     // its moment (of a run of repeats: the last)
 };
 struct KeyboardKey {
-  unsigned hold = 0;               // the hold the key is in; 0 while it is up
-  std::deque<KeyboardSaid> said;   // what Qt has not handed on yet, oldest first
+  unsigned hold = 0;                     // the hold the key is in; 0 while it is up
+  std::deque<KeyboardEvent> waiting;     // what Qt has not handed on yet, oldest first
+  std::optional<quint64> forgottenTo;    // the moment of the last event forgotten (see kWaitingKept)
 };
 std::map<unsigned, KeyboardKey>& Keyboard() {
   static std::map<unsigned, KeyboardKey> k;
@@ -335,24 +343,31 @@ unsigned NewHold() {
   static unsigned last = 0;
   return ++last;
 }
-// Enough for every key event the desktop sends while Qt hands none on (a box that takes a long time to come up).
-constexpr std::size_t kSaidKept = 256;
-void KeyboardSays(unsigned code, const KeyboardSaid& said) {
-  std::deque<KeyboardSaid>& q = Keyboard()[code].said;
-  q.push_back(said);
-  if (q.size() > kSaidKept) q.pop_front();
+// A key's waiting events: its presses, runs of repeats and releases (three a hold at most), for as long as Qt hands
+// none of them on. Past that the oldest are forgotten.
+constexpr std::size_t kWaitingKept = 1024;
+void AwaitQtEvent(KeyboardKey& k, const KeyboardEvent& e) {
+  std::deque<KeyboardEvent>& q = k.waiting;
+  if (e.repeat && !q.empty() && q.back().repeat && q.back().hold == e.hold) {
+    q.back().last = e.last;   // one more repeat of the run
+    return;
+  }
+  q.push_back(e);
+  if (q.size() <= kWaitingKept) return;
+  k.forgottenTo = std::max(k.forgottenTo.value_or(0), q.front().last);
+  q.pop_front();
 }
 void KeyboardPressed(unsigned code, std::uint64_t time) {
   KeyboardKey& k = Keyboard()[code];
   const bool repeat = k.hold != 0;
   if (!repeat) k.hold = NewHold();
-  KeyboardSays(code, {true, time, k.hold, repeat});
+  AwaitQtEvent(k, {true, repeat, k.hold, time, time});
 }
 void KeyboardReleased(unsigned code, std::uint64_t time) {
   KeyboardKey& k = Keyboard()[code];
   const unsigned hold = k.hold;
   k.hold = 0;
-  KeyboardSays(code, {false, time, hold, false});
+  AwaitQtEvent(k, {false, false, hold, time, time});
 }
 void KeyboardKeysDown(const std::vector<unsigned>& codes) {
   const std::set<unsigned> down(codes.begin(), codes.end());
@@ -363,74 +378,115 @@ void KeyboardKeysDown(const std::vector<unsigned>& codes) {
     if (!k.hold) k.hold = NewHold();
   }
 }
+// The keyboard's event a new key event of Qt was made of, taken from the waiting ones (with every one before it,
+// which Qt never handed on); none when the keyboard said nothing of it. One forgotten is a repeat (a release) of a
+// hold that went down nowhere.
+std::optional<KeyboardEvent> TakeKeyboardEvent(unsigned code, bool press, quint64 time) {
+  const auto it = Keyboard().find(code);
+  if (it == Keyboard().end()) return std::nullopt;
+  KeyboardKey& k = it->second;
+  std::deque<KeyboardEvent>& q = k.waiting;
+  const auto e = std::find_if(q.begin(), q.end(), [&](const KeyboardEvent& x) {
+    return x.press == press && x.first <= time && time <= x.last;
+  });
+  if (e != q.end()) {
+    KeyboardEvent taken = *e;
+    taken.first = taken.last = time;
+    if (e->repeat) {
+      e->first = time;   // the run's later repeats still wait
+      q.erase(q.begin(), e);
+    } else {
+      q.erase(q.begin(), e + 1);
+    }
+    return taken;
+  }
+  if (k.forgottenTo && time <= *k.forgottenTo) return KeyboardEvent{press, press, 0, time, time};
+  return std::nullopt;
+}
 
-// What the witness made of a key event of Qt that the keyboard told of: the event (at each stage it reached) and the
-// keyboard's word. Open until the key's next event Qt hands on: the stages of one event find its word there.
-struct KeyboardWord {
+// What the witness decided of a key event of Qt that the keyboard told of: whether it repeats a hold, and which.
+struct Verdict {
+  bool repeat = false;
+  unsigned hold = 0;
+};
+// The verdict on one key event of Qt, kept while the event may still be on its way through the widgets (its press's
+// ShortcutOverride, then the press; at the window, then at each widget up the chain). Open until the key's next
+// event: the stages of one event find it there. An event is on its way at most as long as the event loop it came in
+// runs, so a verdict goes once a later event comes in a loop outside that one, or in the same loop when it is closed.
+struct KeyEventVerdict {
   bool press = false;
   long long key = 0;
   quint64 time = 0;
-  bool repeat = false;
-  unsigned hold = 0;
+  Verdict verdict;
   bool open = true;
+  int loop = 0;         // the level of the event loop the event came in
+  int closedIn = 0;     // the level of the loop of the event that closed it
   std::vector<const QEvent*> events;
 };
-std::deque<KeyboardWord>& Words() {
-  static std::deque<KeyboardWord> w;
-  return w;
+std::deque<KeyEventVerdict>& Verdicts() {
+  static std::deque<KeyEventVerdict> v;
+  return v;
 }
-constexpr std::size_t kWordsKept = 32;
-struct Told {
-  bool repeat = false;
-  unsigned hold = 0;
-};
+int LoopLevel() { return QThread::currentThread()->loopLevel(); }
+// The verdicts of events whose loops ended go; a verdict closed by one of them is open again when nothing since came
+// for its key (the event's delivery goes on after the loop that ran inside it).
+void ForgetEndedLoops(int level) {
+  std::deque<KeyEventVerdict>& v = Verdicts();
+  v.erase(std::remove_if(v.begin(), v.end(), [&](const KeyEventVerdict& x) { return x.loop > level; }), v.end());
+  std::set<long long> latest;
+  for (auto it = v.rbegin(); it != v.rend(); ++it)
+    if (latest.insert(it->key).second && !it->open && it->closedIn > level) it->open = true;
+}
 
 long long KeyIdOf(const QKeyEvent* k) {
   return k->nativeScanCode() ? (1LL << 40) | k->nativeScanCode() : static_cast<long long>(k->key());
 }
-// The keyboard's word on a key event of Qt (a press's ShortcutOverride counts as the press); none when it said
-// nothing of it.
-std::optional<Told> TellKeyEvent(const QKeyEvent* k) {
+// The verdict already made on this event (at an earlier stage); nullptr when none. Records nothing.
+KeyEventVerdict* VerdictMadeOn(const QKeyEvent* k) {
+  const quint64 time = k->timestamp();
+  if (!time || !k->nativeScanCode()) return nullptr;
+  const bool press = k->type() != QEvent::KeyRelease;
+  const long long key = KeyIdOf(k);
+  std::deque<KeyEventVerdict>& v = Verdicts();
+  for (auto it = v.rbegin(); it != v.rend(); ++it)
+    if (it->press == press && it->key == key && it->time == time &&
+        (it->open || std::find(it->events.begin(), it->events.end(), k) != it->events.end()))
+      return &*it;
+  return nullptr;
+}
+// The keyboard's word on a key event of Qt (a press's ShortcutOverride counts as the press): the verdict made at an
+// earlier stage of the event, else one made now from the keyboard's waiting events, and kept. None when the keyboard
+// said nothing of it.
+std::optional<Verdict> RecordVerdict(const QKeyEvent* k) {
   const quint64 time = k->timestamp();
   const unsigned code = k->nativeScanCode();
   if (!time || !code) return std::nullopt;
-  const bool press = k->type() != QEvent::KeyRelease;
-  const long long key = KeyIdOf(k);
-  auto told = [](const KeyboardWord& w) { return Told{w.repeat, w.hold}; };
-  std::deque<KeyboardWord>& words = Words();
-  // The event on its way: a press's ShortcutOverride, then the press, each at the window and at the widgets.
-  for (KeyboardWord& w : words)
-    if (w.open && w.press == press && w.key == key && w.time == time) {
-      if (std::find(w.events.begin(), w.events.end(), k) == w.events.end()) w.events.push_back(k);
-      return told(w);
-    }
-  // A new event: the first thing the keyboard said of its key at its moment; what came before it Qt never handed on.
-  const auto it = Keyboard().find(code);
-  if (it != Keyboard().end()) {
-    std::deque<KeyboardSaid>& said = it->second.said;
-    const auto s = std::find_if(said.begin(), said.end(),
-                                [&](const KeyboardSaid& x) { return x.press == press && x.time == time; });
-    if (s != said.end()) {
-      const KeyboardSaid now = *s;
-      said.erase(said.begin(), s + 1);
-      for (KeyboardWord& w : words)
-        if (w.key == key) w.open = false;
-      words.push_back({press, key, time, now.repeat, now.hold, true, {k}});
-      if (words.size() > kWordsKept) words.pop_front();
-      return told(words.back());
-    }
+  const int level = LoopLevel();
+  ForgetEndedLoops(level);
+  if (KeyEventVerdict* made = VerdictMadeOn(k)) {
+    if (std::find(made->events.begin(), made->events.end(), k) == made->events.end()) made->events.push_back(k);
+    return made->verdict;
   }
-  // An event whose delivery went on after a later one of its key (a box's loop ran inside it).
-  for (const KeyboardWord& w : words)
-    if (w.press == press && w.key == key && w.time == time &&
-        std::find(w.events.begin(), w.events.end(), k) != w.events.end())
-      return told(w);
-  return std::nullopt;
+  const bool press = k->type() != QEvent::KeyRelease;
+  const std::optional<KeyboardEvent> said = TakeKeyboardEvent(code, press, time);
+  if (!said) return std::nullopt;
+  const long long key = KeyIdOf(k);
+  std::deque<KeyEventVerdict>& v = Verdicts();
+  for (KeyEventVerdict& x : v)
+    if (x.key == key && x.open) {
+      x.open = false;
+      x.closedIn = level;
+    }
+  // Closed in this loop, a verdict's event has gone its way.
+  v.erase(std::remove_if(v.begin(), v.end(), [&](const KeyEventVerdict& x) { return !x.open && x.loop == level; }),
+          v.end());
+  v.push_back({press, key, time, {said->repeat, said->hold}, true, level, 0, {k}});
+  return v.back().verdict;
 }
-// A press that repeats a key held down: the keyboard's word, else Qt's.
+// A press that repeats a key held down: the verdict made on it, else Qt's word. Records nothing.
 bool IsRepeat(const QKeyEvent* k) {
-  const std::optional<Told> t = TellKeyEvent(k);
-  return t ? t->repeat : k->isAutoRepeat();
+  const KeyEventVerdict* v = VerdictMadeOn(k);
+  return v ? v->verdict.repeat : k->isAutoRepeat();
 }
 
 struct KeyDown {
@@ -476,9 +532,10 @@ bool IsKeyEvent(const QEvent* e) {
 // A held key's repeats reach only the window its hold went down in (`down`: where its key went down, if anywhere):
 // a repeat to `to` in another window, or of a hold that went down nowhere, is stray. On Qt's word, a repeat of a key
 // never noted down (made by the program) goes where it is sent.
-bool RepeatIsStray(const KeyDown* down, const std::optional<Told>& told, QWidget* to) {
-  const bool ours = down && down->where && down->window == KeysWindowOf(to) && (!told || down->hold == told->hold);
-  return told ? !ours : down && !ours;
+bool RepeatIsStray(const KeyDown* down, const std::optional<Verdict>& verdict, QWidget* to) {
+  const bool ours =
+      down && down->where && down->window == KeysWindowOf(to) && (!verdict || down->hold == verdict->hold);
+  return verdict ? !ours : down && !ours;
 }
 
 // Notes a key's press (its ShortcutOverride and its press) and its release, at every stage they reach. True when the
@@ -488,7 +545,7 @@ bool NoteKeyEvent(QObject* receiver, QEvent* e) {
   auto* k = static_cast<QKeyEvent*>(e);
   const bool release = e->type() == QEvent::KeyRelease;
   const long long key = KeyIdOf(k);
-  const std::optional<Told> told = TellKeyEvent(k);   // at the event's first stage, wherever that is
+  const std::optional<Verdict> verdict = RecordVerdict(k);   // at the event's first stage, wherever that is
   KeyUp& up = ReleaseUnderWay();
   if (!receiver->isWidgetType()) {   // the window, before it hands the event to its widget: a new event
     if (release) up.event = nullptr;
@@ -498,20 +555,20 @@ bool NoteKeyEvent(QObject* receiver, QEvent* e) {
   const auto it = KeysDown().find(key);
   const bool noted = it != KeysDown().end();
   if (!release) {
-    if (told ? told->repeat : k->isAutoRepeat()) {
-      const bool stray = RepeatIsStray(noted ? &it->second : nullptr, told, to);
+    if (verdict ? verdict->repeat : k->isAutoRepeat()) {
+      const bool stray = RepeatIsStray(noted ? &it->second : nullptr, verdict, to);
       if (stray && e->type() == QEvent::ShortcutOverride) k->accept();   // no shortcut either
       return stray;
     }
     if (noted && it->second.event == e && it->second.last == to) return false;
-    if (noted && (!told || it->second.hold == told->hold) && PassedOnUpwards(it->second.last, to)) {
+    if (noted && (!verdict || it->second.hold == verdict->hold) && PassedOnUpwards(it->second.last, to)) {
       it->second.last = to;
       it->second.event = e;
       return false;
     }
     // A later stage of an older hold's press (a box's loop ran inside it) leaves the newer hold where it went down.
-    if (told && noted && it->second.hold > told->hold) return false;
-    KeysDown()[key] = {told ? told->hold : NewHold(), to, to, KeysWindowOf(to), e};
+    if (verdict && noted && it->second.hold > verdict->hold) return false;
+    KeysDown()[key] = {verdict ? verdict->hold : NewHold(), to, to, KeysWindowOf(to), e};
     return false;
   }
   if (up.event == e && up.key == key && PassedOnUpwards(up.last, to)) {
@@ -519,11 +576,11 @@ bool NoteKeyEvent(QObject* receiver, QEvent* e) {
     return false;
   }
   // On Qt's word a release marked as a held key's is no release of the key (Qt saw its press): it is heard by none.
-  if (!told && k->isAutoRepeat()) {
+  if (!verdict && k->isAutoRepeat()) {
     up = {key, 0, to, e};
     return false;
   }
-  const bool ends = noted && (!told || it->second.hold == told->hold);
+  const bool ends = noted && (!verdict || it->second.hold == verdict->hold);
   up = {key, ends && it->second.where ? WinHandleOfWidget(it->second.where) : 0, to, e};
   if (noted) KeysDown().erase(it);
   return false;
@@ -906,7 +963,14 @@ class KeysKeeper : public QWidget {
     control->setFocusPolicy(policy);
     show();
   }
+  // The control it keeps the keys for; nullptr once it is on its way out.
   QWidget* control() const { return control_; }
+  // Its keys went to another control of its window: it goes, and keeps no control's keys meanwhile (the control
+  // greyed again before it is gone gets a keeper of its own).
+  void Retire() {
+    control_ = nullptr;
+    deleteLater();
+  }
 
  protected:
   void keyPressEvent(QKeyEvent* e) override { e->accept(); }
@@ -918,8 +982,8 @@ class KeysKeeper : public QWidget {
 // A control greyed itself: its window (and every widget up to it) is not.
 bool InAnEnabledParent(const QWidget* w) { return w && w->parentWidget() && w->parentWidget()->isEnabled(); }
 bool GreyedItself(const QWidget* w) { return w && !w->isEnabled() && InAnEnabledParent(w); }
-// The keeper of a control's keys (made when there is none).
-KeysKeeper* KeeperOf(QWidget* control, Hwnd h) {
+// The keeper of a control's keys, made when it has none (a keeper on its way out is none).
+KeysKeeper* EnsureKeeper(QWidget* control, Hwnd h) {
   if (QWidget* parent = control->parentWidget())
     for (QObject* o : parent->children())
       if (auto* k = dynamic_cast<KeysKeeper*>(o); k && k->control() == control) return k;
@@ -928,7 +992,7 @@ KeysKeeper* KeeperOf(QWidget* control, Hwnd h) {
 // A keeper whose keys went to another control of its window goes.
 void RetireKeeper(QWidget* old, QWidget* now) {
   auto* k = dynamic_cast<KeysKeeper*>(old);
-  if (k && now && now->window() == k->window()) k->deleteLater();
+  if (k && k->control() && now && now->window() == k->window()) k->Retire();
 }
 
 // Focus messages come after Qt handled the change (an edit has placed its cursor and selection by then).
@@ -1454,6 +1518,10 @@ void WinKeyboardPressed(unsigned keyCode, std::uint64_t time) { KeyboardPressed(
 void WinKeyboardReleased(unsigned keyCode, std::uint64_t time) { KeyboardReleased(keyCode, time); }
 void WinKeyboardKeysDown(const std::vector<unsigned>& keyCodes) { KeyboardKeysDown(keyCodes); }
 bool WinKeyboardIsRead() { return KeyboardIsRead(); }
+std::size_t WinKeyboardEventsWaiting(unsigned keyCode) {
+  const auto it = Keyboard().find(keyCode);
+  return it == Keyboard().end() ? 0 : it->second.waiting.size();
+}
 
 bool WinHearsKeyRelease(Hwnd h, const QKeyEvent* release) {
   KeyUp& up = ReleaseUnderWay();
@@ -1575,7 +1643,7 @@ bool WinEnableWindow(Hwnd h, bool enable) {
   const bool hasKeys = keys && (keys == w || w->isAncestorOf(keys));
   // A control greyed with the keys keeps them (its keeper takes them in its place, before Qt moves them on).
   if (!enable && hasKeys && !FormOf(h) && w->isEnabled() && InAnEnabledParent(w))
-    KeeperOf(w, h)->setFocus(Qt::OtherFocusReason);
+    EnsureKeeper(w, h)->setFocus(Qt::OtherFocusReason);
   w->setEnabled(enable);
   // ... and has them again, from its keeper, once it is enabled again.
   if (enable && !FormOf(h) && w->isEnabled()) {
@@ -1584,9 +1652,9 @@ bool WinEnableWindow(Hwnd h, bool enable) {
   }
   return wasDisabled;
 }
-QWidget* WinKeysWidget(Hwnd h) {
+QWidget* WinEnsureKeysWidget(Hwnd h) {
   QWidget* w = WinWidget(h);
-  return w && !FormOf(h) && GreyedItself(w) ? KeeperOf(w, h) : w;
+  return w && !FormOf(h) && GreyedItself(w) ? EnsureKeeper(w, h) : w;
 }
 bool WinIsWindowEnabled(Hwnd h) {
   QWidget* w = WinWidget(h);
@@ -1607,7 +1675,7 @@ Hwnd WinSetFocus(Hwnd h) {
   }
   QWidget* top = w->window();
   // A control greyed itself keeps the keys in its keeper.
-  if (GreyedItself(w)) w = KeeperOf(w, h);
+  if (GreyedItself(w)) w = EnsureKeeper(w, h);
   // Until the window has the keys, the control is the one its window gives them to.
   if (top->isVisible() && !top->isActiveWindow() && !AskForTheKeys(top, false))
     FocusAwaitingActivation().emplace_back(top, w);

@@ -25,6 +25,7 @@
 // (before Qt; Qt handles the event only when the message was passed on to the default handling, as a control sees only
 // what its subclass procedure passes on). No WM_CHAR is made: typed characters reach the widgets as Qt delivers them.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -115,6 +116,10 @@ Hwnd WinFormOfWindow(QWidget* window);
 // The keyboard's own, where the platform gives it (the X11 platform: the X server's, see platform/x11_keyboard.h):
 //   - a press of a key that is up starts a hold; a press of a key that is down is a repeat of its hold (the server
 //     repeats a held key as presses alone); its release ends the hold;
+//   - a hold lasts from its press to its release however many repeats come between and however long Qt takes to
+//     hand them on (they wait for Qt's events as one); what the keyboard said and is kept no longer (a key's events
+//     piling up while Qt hands none of them on) is a repeat or a release of a hold that went down nowhere, never a
+//     press;
 //   - when a window of the program gets the keys, the keys the server says are down and were up here went down
 //     elsewhere (a hold no press of the program started); a key up there and down here came up elsewhere.
 // Where each key went down: the widget the first event of a hold's press reached (its ShortcutOverride, then its
@@ -139,6 +144,8 @@ void WinKeyboardReleased(unsigned keyCode, std::uint64_t time);
 void WinKeyboardKeysDown(const std::vector<unsigned>& keyCodes);   // every key down as a window gets the keys
 // True when the platform gives the keyboard's own account (known once the first window is watched).
 bool WinKeyboardIsRead();
+// How many of the keyboard's events of a key wait for the events Qt makes of them (a hold's repeats wait as one).
+std::size_t WinKeyboardEventsWaiting(unsigned keyCode);
 // Turns the Qt events of a window into messages (see the top of this header). WinCreateWindow does it for every
 // window it makes; FrmInitControl does it for the controls it sets up. A scroll area's viewport and a widget's
 // focus proxy report as the window itself.
@@ -168,8 +175,8 @@ bool WinIsZoomed(Hwnd h);                // maximised form
 // control), a click elsewhere takes them as ever; enabled again, it has them back.
 bool WinEnableWindow(Hwnd h, bool enable);
 // The widget that takes the keys for a window: the window's own, or for a control greyed itself (in a window that
-// is not) its keeper. WinSetFocus gives the keys there.
-QWidget* WinKeysWidget(Hwnd h);
+// is not) its keeper, made when it has none. WinSetFocus gives the keys there.
+QWidget* WinEnsureKeysWidget(Hwnd h);
 bool WinIsWindowEnabled(Hwnd h);
 // Gives the keyboard focus to a window (a form: the form is activated and gets WM_SETFOCUS; a greyed control: its
 // keeper, see WinEnableWindow); 0 does nothing.

@@ -403,17 +403,20 @@ class DesktopMouse {
   std::set<unsigned long> held_;   // keys held down (Down) and not let go yet
 };
 
-// The desktop's delay before a held key repeats, made `delay` milliseconds while this stands and set back to what it
-// was when it goes, however the case ends (a failed case is run once more on the same desktop).
-class KeyRepeatDelay {
+// The desktop's delay before a held key repeats, made `delay` milliseconds while this stands (and the time between
+// its repeats `interval` milliseconds; 0 keeps the desktop's), set back to what they were when it goes, however the
+// case ends (a failed case is run once more on the same desktop).
+class KeyRepeatRate {
  public:
-  explicit KeyRepeatDelay(unsigned delay) {
+  explicit KeyRepeatRate(unsigned delay, unsigned interval = 0) {
     if (!server_ || !server_.RepeatRate(&delay_, &interval_)) return;
     saved_ = true;
-    unsigned now = 0, every = 0;
-    set_ = server_.SetRepeatRate(delay, interval_) && server_.RepeatRate(&now, &every) && now == delay;
+    const unsigned every = interval ? interval : interval_;
+    unsigned nowDelay = 0, nowEvery = 0;
+    set_ = server_.SetRepeatRate(delay, every) && server_.RepeatRate(&nowDelay, &nowEvery) && nowDelay == delay &&
+           nowEvery == every;
   }
-  ~KeyRepeatDelay() {
+  ~KeyRepeatRate() {
     if (saved_) server_.SetRepeatRate(delay_, interval_);
   }
   explicit operator bool() const { return set_; }
@@ -423,6 +426,10 @@ class KeyRepeatDelay {
   unsigned delay_ = 0, interval_ = 0;
   bool saved_ = false, set_ = false;
 };
+
+// The program busy: its thread does nothing else for `ms` milliseconds (a slow machine, a long job), while the X
+// server goes on sending it what the hand does.
+void StallTheProgram(unsigned long ms) { QThread::msleep(ms); }
 
 // The presses of a key that reach the program from the desktop, each moment of the desktop's clock once (a press
 // passes the program's filters more than once: its shortcut check, then each window it travels up): how often the
@@ -1406,9 +1413,12 @@ class BusyMachine {
 struct TellerQuestions {
   int asked = 0;
   int askedWhileHeld = 0;
+  int answeredNo = 0;   // questions whose answer was No
   bool held = false;
   std::string amount;   // what the amount field read when the teller last asked
   std::string screen;   // the picture to keep of the next box once it has the keys (none when empty)
+  // What the clerk does at the next question once it has the keys, before No is clicked (when it is still up).
+  std::function<void(QMessageBox* box)> atQuestion;
 };
 struct TellerRound {
   DesktopMouse& hand;
@@ -1466,9 +1476,15 @@ void DesktopTellerChild::TellerRounds(int idle, int busy, const std::function<vo
           KeepScreen(q.screen);
           q.screen.clear();
         }
+        if (question && q.atQuestion) {
+          const auto atQuestion = std::move(q.atQuestion);
+          q.atQuestion = nullptr;
+          atQuestion(box);
+        }
         if (box->isVisible()) hand.Click(answer->mapToGlobal(answer->rect().center()));
         Until([&] { return !box->isVisible(); });
         if (box->isVisible()) answer->click();
+        if (question && box->clickedButton() == box->button(QMessageBox::No)) ++q.answeredNo;
       });
       for (int r = 1; r <= idle + busy; ++r) {
         if (r > idle && !others) others.emplace();
@@ -1605,7 +1621,7 @@ TEST_F(DesktopTellerChild, AnEnterOnSimpanLetGoAfter30MsLeavesTheNextEnterAPress
 // nothing while it is held, and once after it is let go; the clerk answers No and nothing is stored. Three rounds idle,
 // three busy; the desktop's delay is set back afterwards.
 TEST_F(DesktopTellerChild, AnEnterHeldPastALongRepeatDelayAsksOnceWhenItIsLetGo) {
-  const KeyRepeatDelay slow(3000);
+  const KeyRepeatRate slow(3000);
   ASSERT_TRUE(slow) << "the desktop's delay before a held key repeats could not be set";
   TellerRounds(3, 3, [](TellerRound& r) {
     const auto before = SavingsRowsInFile();
@@ -1628,18 +1644,29 @@ TEST_F(DesktopTellerChild, AnEnterHeldPastALongRepeatDelayAsksOnceWhenItIsLetGo)
                                              << " times)";
     EXPECT_EQ(r.q.asked, asked + 1) << r.name << ": asked " << r.q.asked - asked << " times";
     EXPECT_EQ(SavingsRowsInFile(), before) << r.name << ": a deposit nobody agreed to was stored";
+    // The server did repeat the key once the delay was over (a second at the desktop's rate).
+    EXPECT_GE(sent.count(), 6) << r.name << ": the desktop sent Enter " << sent.count() << " times in 4 s";
   });
 }
 
-// The clerk has set the desktop to repeat a held key only after 3 s. BackSpace held 4 s at the end of 30 letters in
-// the student picker's search field deletes more than one letter: the key repeats once the delay is over. Three rounds
-// idle, three busy; the desktop's delay is set back afterwards.
+// BackSpace held in a field deleted a letter for each time the desktop sent it (a press whose moment of the desktop's
+// clock another shares is counted once).
+void ExpectALetterDeletedForEverySend(const std::string& round, std::size_t deleted, int sent) {
+  EXPECT_GE(static_cast<int>(deleted) + 1, sent)
+      << round << ": BackSpace deleted " << deleted << " letters, the desktop sent it " << sent << " times";
+  EXPECT_LE(static_cast<int>(deleted), sent)
+      << round << ": BackSpace deleted " << deleted << " letters, the desktop sent it " << sent << " times";
+}
+
+// The clerk has set the desktop to repeat a held key only after 3 s. BackSpace held 4 s at the end of 60 letters in
+// the student picker's search field deletes a letter for every time the desktop sent it: the press, and the repeats
+// once the delay is over. Three rounds idle, three busy; the desktop's delay is set back afterwards.
 TEST_F(DesktopTellerChild, ABackSpaceHeldPastALongRepeatDelayDeletesManyLetters) {
-  const KeyRepeatDelay slow(3000);
+  const KeyRepeatRate slow(3000);
   ASSERT_TRUE(slow) << "the desktop's delay before a held key repeats could not be set";
   TellerRounds(3, 3, [this](TellerRound& r) {
     InTheTellersPicker(r, [&](QWidget*) {
-      const std::string letters = "abcdefghijklmnopqrstuvwxyzabcd";
+      const std::string letters = "abcdefghijklmnopqrstuvwxyzabcdefghijklmnopqrstuvwxyzabcdefgh";
       CtlSetText(gFormCrSiswa1SearchEdit, letters);
       const DesktopPresses sent(Qt::Key_Backspace);
       r.hand.Down(XK_BackSpace);
@@ -1653,9 +1680,8 @@ TEST_F(DesktopTellerChild, ABackSpaceHeldPastALongRepeatDelayDeletesManyLetters)
       const std::size_t deleted = letters.size() - CtlGetText(gFormCrSiswa1SearchEdit).size();
       std::printf("%s: BackSpace held 2 s deleted %zu letters, held 4 s %zu; the desktop sent it %d times\n",
                   r.name.c_str(), early, deleted, sent.count());
-      EXPECT_GT(deleted, 1u) << r.name << ": BackSpace held 4 s deleted " << deleted << " letter(s), \""
-                             << CtlGetText(gFormCrSiswa1SearchEdit) << "\" is left (the desktop sent it "
-                             << sent.count() << " times)";
+      EXPECT_GE(sent.count(), 6) << r.name << ": the desktop sent BackSpace " << sent.count() << " times in 4 s";
+      ExpectALetterDeletedForEverySend(r.name, deleted, sent.count());
     });
   });
 }
@@ -1781,6 +1807,207 @@ TEST_F(DesktopTellerChild, KeysTypedFastArriveWhole) {
     if (r.q.asked > asked) {
       EXPECT_EQ(r.q.amount, "5000") << r.name << ": the amount field read \"" << r.q.amount << "\" when asked";
     }
+  });
+}
+
+// "SIMPAN" given the keys in the teller and Enter held down on it: the teller asks on the press. `atQuestion` runs
+// while the question is up (the key still held; it lets the key go), then No is clicked with the mouse if the question
+// is still up. Asks once, is answered No, and nothing is stored; the desktop sent Enter at least `sentAtLeast` times.
+void EnterHeldOnSimpan(TellerRound& r, const std::function<void(QMessageBox*)>& atQuestion, int sentAtLeast) {
+  const auto before = SavingsRowsInFile();
+  WinSetFocus(gFormTabunganSaveButton);
+  ASSERT_TRUE(Until([] { return HasFocus(gFormTabunganSaveButton); })) << r.name << ": \"SIMPAN\" never had the keys";
+  const int asked = r.q.asked, no = r.q.answeredNo;
+  const DesktopPresses sent(Qt::Key_Return);
+  r.q.atQuestion = atQuestion;
+  r.hand.Down(XK_Return);
+  EXPECT_TRUE(Until([&] { return r.q.asked > asked && !QApplication::activeModalWidget(); }))
+      << r.name << ": the Enter on \"SIMPAN\" asked nothing";
+  r.q.atQuestion = nullptr;
+  if (r.hand.Settle()) Pump(300);
+  EXPECT_EQ(r.q.asked, asked + 1) << r.name << ": asked " << r.q.asked - asked << " times";
+  EXPECT_EQ(r.q.answeredNo, no + 1) << r.name << ": the question was answered by a key, not by the clerk's No (the "
+                                    << "desktop sent Enter " << sent.count() << " times)";
+  EXPECT_GE(sent.count(), sentAtLeast) << r.name << ": the desktop sent Enter only " << sent.count() << " times";
+  EXPECT_EQ(SavingsRowsInFile(), before) << r.name << ": a deposit nobody agreed to was stored";
+  WinSetFocus(gFormTabunganAmountEdit);
+}
+
+// Enter held 1.5 s on the teller's "SIMPAN": the question comes up on the press, and the key's repeats reach it while
+// it is up (the press went down in the teller): none answers it. Enter let go, the clerk answers No with the mouse.
+// Three rounds idle, three busy.
+TEST_F(DesktopTellerChild, AnEnterHeldOnSimpanRepeatsIntoItsQuestionAndAnswersNothing) {
+  TellerRounds(3, 3, [](TellerRound& r) {
+    EnterHeldOnSimpan(
+        r,
+        [&](QMessageBox* box) {
+          Pump(1500);   // the key repeats into the question
+          KeepScreen("teller-enter-held-1.5s-on-simpan-question-round-" + std::to_string(r.number) + ".png");
+          EXPECT_TRUE(box->isVisible()) << r.name << ": a repeat of Enter answered the question";
+          r.hand.Up(XK_Return);
+          if (r.hand.Settle()) Pump(300);
+        },
+        6);
+  });
+}
+
+// The desktop repeats a held key every 12 ms. Enter held on the teller's "SIMPAN": the question comes up on the press,
+// and the program is busy 6 s under it while the X server goes on repeating Enter (some 500 times). The clerk answers
+// No with the mouse and lets Enter go before the program is back. The repeats that piled up answer nothing: the
+// question is answered No and nothing is stored. One round idle, two busy; the desktop's rate is set back afterwards.
+TEST_F(DesktopTellerChild, AnEnterHeldOnSimpanThroughAStallUnderItsQuestionAnswersNothing) {
+  const KeyRepeatRate quick(660, 12);
+  ASSERT_TRUE(quick) << "the desktop's repeat of a held key could not be set";
+  TellerRounds(1, 2, [](TellerRound& r) {
+    EnterHeldOnSimpan(
+        r,
+        [&](QMessageBox* box) {
+          QAbstractButton* no = box->button(QMessageBox::No);
+          ASSERT_NE(no, nullptr);
+          StallTheProgram(6000);
+          r.hand.Click(no->mapToGlobal(no->rect().center()));
+          r.hand.Up(XK_Return);
+          Until([&] { return !box->isVisible(); });
+        },
+        300);
+  });
+}
+
+// The desktop repeats a held key every 12 ms. Enter held in the teller's amount field through a 6 s stall of the
+// program, and let go before the program is back: the teller asks once, after the key is let go (answered No). One
+// round idle, two busy; the desktop's rate is set back afterwards.
+TEST_F(DesktopTellerChild, AnEnterHeldInTheAmountFieldThroughAStallAsksOnceWhenItIsLetGo) {
+  const KeyRepeatRate quick(660, 12);
+  ASSERT_TRUE(quick) << "the desktop's repeat of a held key could not be set";
+  TellerRounds(1, 2, [](TellerRound& r) {
+    const auto before = SavingsRowsInFile();
+    const int asked = r.q.asked;
+    const DesktopPresses sent(Qt::Key_Return);
+    r.hand.Down(XK_Return);
+    Pump(300);
+    StallTheProgram(6000);
+    r.hand.Up(XK_Return);
+    ASSERT_TRUE(r.hand.Settle());
+    EXPECT_TRUE(Until([&] { return r.q.asked > asked && !QApplication::activeModalWidget(); }, 10000))
+        << r.name << ": no question after Enter was let go (the desktop sent Enter " << sent.count() << " times)";
+    Pump(400);
+    EXPECT_EQ(r.q.asked, asked + 1) << r.name << ": asked " << r.q.asked - asked << " times";
+    EXPECT_GE(sent.count(), 300) << r.name << ": the desktop sent Enter only " << sent.count() << " times";
+    EXPECT_EQ(SavingsRowsInFile(), before) << r.name << ": a deposit nobody agreed to was stored";
+  });
+}
+
+// The desktop repeats a held key every 12 ms. BackSpace held at the end of 1000 letters in the student picker's search
+// field through a 6 s stall of the program, and let go before the program is back: a letter is deleted for every time
+// the desktop sent it. One round idle, two busy; the desktop's rate is set back afterwards.
+TEST_F(DesktopTellerChild, ABackSpaceHeldThroughAStallDeletesALetterForEveryRepeat) {
+  const KeyRepeatRate quick(660, 12);
+  ASSERT_TRUE(quick) << "the desktop's repeat of a held key could not be set";
+  TellerRounds(1, 2, [this](TellerRound& r) {
+    InTheTellersPicker(r, [&](QWidget*) {
+      std::string letters;
+      while (letters.size() < 1000) letters += "abcdefghijklmnopqrstuvwxyz";
+      letters.resize(1000);
+      CtlSetText(gFormCrSiswa1SearchEdit, letters);
+      const DesktopPresses sent(Qt::Key_Backspace);
+      r.hand.Down(XK_BackSpace);
+      Pump(300);
+      StallTheProgram(6000);
+      r.hand.Up(XK_BackSpace);
+      ASSERT_TRUE(r.hand.Settle());
+      std::size_t left = letters.size();
+      Until([&] {
+        const std::size_t now = CtlGetText(gFormCrSiswa1SearchEdit).size();
+        const bool still = now == left;
+        left = now;
+        return still;
+      });
+      Pump(300);
+      const std::size_t deleted = letters.size() - CtlGetText(gFormCrSiswa1SearchEdit).size();
+      std::printf("%s: BackSpace held through a 6 s stall deleted %zu letters; the desktop sent it %d times\n",
+                  r.name.c_str(), deleted, sent.count());
+      EXPECT_GE(sent.count(), 300) << r.name << ": the desktop sent BackSpace only " << sent.count() << " times";
+      ExpectALetterDeletedForEverySend(r.name, deleted, sent.count());
+    });
+  });
+}
+
+// Enter goes down at another program, which ends on it, and is held 1.5 s while the keys come back to the teller's
+// amount field: the X server repeats it there (the hold went down elsewhere), and neither its repeats nor its release
+// ask anything. Three rounds idle, three busy.
+void AnEnterHeldFromAnotherProgramAsksNothing(TellerRound& r) {
+  const int asked = r.q.asked;
+  const DesktopPresses sent(Qt::Key_Return);
+  {
+    OtherProgramsWindow other("Pesan dari program lain: Enter menutup jendela ini", OtherProgramsWindow::kEndsOnEnter);
+    ASSERT_TRUE(other.HasTheKeys()) << r.name << ": the other program's window never got the keys";
+    r.hand.Down(XK_Return);
+    ASSERT_TRUE(other.Ended()) << r.name << ": the other program did not end on the press of Enter";
+  }
+  ASSERT_TRUE(Until(r.backInTheAmountField)) << r.name << ": the keys did not come back to the amount field";
+  Pump(1500);   // past the desktop's repeat delay: the key repeats in the amount field
+  KeepScreen("teller-enter-pressed-at-another-program-held-1.5s-round-" + std::to_string(r.number) + ".png");
+  r.hand.Up(XK_Return);
+  ASSERT_TRUE(r.hand.Settle());
+  Pump(600);
+  EXPECT_GE(sent.count(), 5) << r.name << ": the desktop repeated Enter into the teller only " << sent.count()
+                             << " times";
+  EXPECT_EQ(r.q.asked, asked) << r.name << ": an Enter pressed at another program asked " << r.q.asked - asked
+                              << " times (the desktop sent it " << sent.count() << " times)";
+}
+TEST_F(DesktopTellerChild, AnEnterPressedAtAnotherProgramAndHeldPastItsRepeatDelayAsksNothing) {
+  TellerRounds(3, 3, AnEnterHeldFromAnotherProgramAsksNothing);
+}
+
+// The same after Qt has set the teller window's events anew (its flags changed after it came up, as a chooser kept
+// above other windows does): the X server sends no keymap the first time the window gets the keys after that, and the
+// program asks for it again then. Another program comes and goes (no key down), then the round above. One round idle,
+// two busy.
+TEST_F(DesktopTellerChild, AWindowWhoseEventsQtSetAnewIsAskedForTheKeymapAgain) {
+  TellerRounds(1, 2, [](TellerRound& r) {
+    QWidget* teller = WinWidget(gFormTabunganWindow);
+    ASSERT_NE(teller, nullptr);
+    teller = teller->window();
+    const bool help = teller->windowFlags().testFlag(Qt::WindowContextHelpButtonHint);
+    teller->setWindowFlag(Qt::WindowContextHelpButtonHint, !help);
+    teller->show();
+    WinSetFocus(gFormTabunganAmountEdit);
+    ASSERT_TRUE(Until(r.backInTheAmountField)) << r.name << ": the teller did not get the keys back";
+    {
+      OtherProgramsWindow other("Pesan dari program lain", OtherProgramsWindow::kLetsEnterBe);
+      ASSERT_TRUE(other.HasTheKeys()) << r.name << ": the other program's window never got the keys";
+      other.Quit();
+    }
+    ASSERT_TRUE(Until(r.backInTheAmountField)) << r.name << ": the keys did not come back to the amount field";
+    AnEnterHeldFromAnotherProgramAsksNothing(r);
+  });
+}
+
+// Enter tapped in the teller's amount field and pressed again at once (a program's speed): the teller asks on the
+// first Enter's release, and the second press reaches the teller greyed under the question, where Qt hands it to no
+// window. Held 1.5 s, its repeats reach the question: none answers it (the press went down nowhere). Enter let go, the
+// clerk answers No with the mouse. Three rounds idle, three busy.
+TEST_F(DesktopTellerChild, AnEnterPressedAgainAtOnceAndHeldAnswersNothing) {
+  TellerRounds(3, 3, [](TellerRound& r) {
+    const auto before = SavingsRowsInFile();
+    const int asked = r.q.asked, no = r.q.answeredNo;
+    const DesktopPresses sent(Qt::Key_Return);
+    r.q.atQuestion = [&](QMessageBox* box) {
+      Pump(1500);
+      EXPECT_TRUE(box->isVisible()) << r.name << ": a repeat of the second Enter answered the question";
+      r.hand.Up(XK_Return);
+      if (r.hand.Settle()) Pump(300);
+    };
+    r.hand.Strokes({{XK_Return, true}, {XK_Return, false}, {XK_Return, true}});
+    EXPECT_TRUE(Until([&] { return r.q.asked > asked && !QApplication::activeModalWidget(); }))
+        << r.name << ": the Enter in the amount field asked nothing";
+    r.q.atQuestion = nullptr;
+    if (r.hand.Settle()) Pump(300);
+    EXPECT_EQ(r.q.asked, asked + 1) << r.name << ": asked " << r.q.asked - asked << " times";
+    EXPECT_EQ(r.q.answeredNo, no + 1) << r.name << ": the question was answered by a key (the desktop sent Enter "
+                                      << sent.count() << " times)";
+    EXPECT_GE(sent.count(), 5) << r.name << ": the desktop sent Enter only " << sent.count() << " times";
+    EXPECT_EQ(SavingsRowsInFile(), before) << r.name << ": a deposit nobody agreed to was stored";
   });
 }
 
@@ -2310,6 +2537,35 @@ TEST_F(DesktopTest, DownHeldInAListMovesManyRows) {
 
 TEST_F(DesktopTest, KeysTypedFastArriveWhole) {
   ExpectPasses("DesktopTellerChild.KeysTypedFastArriveWhole");
+}
+
+// A held key's repeats: where they may go, and however many pile up while the program is busy.
+TEST_F(DesktopTest, AnEnterHeldOnSimpanRepeatsIntoItsQuestionAndAnswersNothing) {
+  ExpectPasses("DesktopTellerChild.AnEnterHeldOnSimpanRepeatsIntoItsQuestionAndAnswersNothing");
+}
+
+TEST_F(DesktopTest, AnEnterHeldOnSimpanThroughAStallUnderItsQuestionAnswersNothing) {
+  ExpectPasses("DesktopTellerChild.AnEnterHeldOnSimpanThroughAStallUnderItsQuestionAnswersNothing");
+}
+
+TEST_F(DesktopTest, AnEnterHeldInTheAmountFieldThroughAStallAsksOnceWhenItIsLetGo) {
+  ExpectPasses("DesktopTellerChild.AnEnterHeldInTheAmountFieldThroughAStallAsksOnceWhenItIsLetGo");
+}
+
+TEST_F(DesktopTest, ABackSpaceHeldThroughAStallDeletesALetterForEveryRepeat) {
+  ExpectPasses("DesktopTellerChild.ABackSpaceHeldThroughAStallDeletesALetterForEveryRepeat");
+}
+
+TEST_F(DesktopTest, AnEnterPressedAtAnotherProgramAndHeldPastItsRepeatDelayAsksNothing) {
+  ExpectPasses("DesktopTellerChild.AnEnterPressedAtAnotherProgramAndHeldPastItsRepeatDelayAsksNothing");
+}
+
+TEST_F(DesktopTest, AWindowWhoseEventsQtSetAnewIsAskedForTheKeymapAgain) {
+  ExpectPasses("DesktopTellerChild.AWindowWhoseEventsQtSetAnewIsAskedForTheKeymapAgain");
+}
+
+TEST_F(DesktopTest, AnEnterPressedAgainAtOnceAndHeldAnswersNothing) {
+  ExpectPasses("DesktopTellerChild.AnEnterPressedAgainAtOnceAndHeldAnswersNothing");
 }
 
 TEST_F(DesktopTest, AQuickEnterOnUpdateWithNoAmountIsRefusedAndEnterClosesTheBox) {

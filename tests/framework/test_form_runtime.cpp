@@ -614,20 +614,37 @@ TEST_F(FormRuntime, AKeyInABoxOrADialogIsThatWindowsAlone) {
 // nowhere; Tab and Shift+Tab go on from its place; a click elsewhere takes the keys; enabled again, it has them. An
 // edit greyed under the keys alike. No focus message goes to it or to the next control meanwhile, and after a modal
 // form the keys come back to it, greyed.
-TEST_F(FormRuntime, AControlGreyedWhileItHasTheKeysKeepsThem) {
+// Three commands between two fields on the top form, as the billing editor has them; the first (71) is the one
+// whose command greys it.
+struct CommandRow {
   Hwnd before = 0, create = 0, remove = 0, after = 0;
-  gCreateControls = [&](Hwnd form) {
+};
+void AddCommandRowOnShow(CommandRow& row) {
+  gCreateControls = [&row](Hwnd form) {
     if (form != gTopWin) return;
-    before = AddControl(form, new QLineEdit, 70, {5, 5, 150, 20});
+    row.before = AddControl(form, new QLineEdit, 70, {5, 5, 150, 20});
     auto button = [&](const char* text, int id, int y) {
       return FrmAddControl(form, "Button", text, WS_CHILD | WS_VISIBLE | WS_TABSTOP, 0, 5, y, 120, 24, id, TestCtlProc,
                            "", "", {}, 0);
     };
-    create = button("Buat Detail Account", 71, 30);
-    remove = button("Hapus Detail Account", 72, 56);
+    row.create = button("Buat Detail Account", 71, 30);
+    row.remove = button("Hapus Detail Account", 72, 56);
     button("Update Data", 73, 82);
-    after = AddControl(form, new QLineEdit, 74, {5, 110, 150, 20});
+    row.after = AddControl(form, new QLineEdit, 74, {5, 110, 150, 20});
   };
+}
+// A key pressed and let go where the keys are, and the events handled.
+void KeyWhereTheKeysAre(Qt::Key k, Qt::KeyboardModifiers mods = Qt::NoModifier) {
+  QWidget* focus = QApplication::focusWidget();
+  ASSERT_NE(focus, nullptr) << "no widget has the keys";
+  QTest::keyClick(focus, k, mods);
+  ProcessEvents();
+}
+
+TEST_F(FormRuntime, AControlGreyedWhileItHasTheKeysKeepsThem) {
+  CommandRow row;
+  AddCommandRowOnShow(row);
+  const Hwnd &before = row.before, &create = row.create, &remove = row.remove, &after = row.after;
   std::map<int, int> pressed;
   gHandler = [&](Hwnd h, unsigned msg, WParam wp, LParam, LResult*) {
     if (h != gTopWin || msg != WM_COMMAND) return false;
@@ -637,12 +654,7 @@ TEST_F(FormRuntime, AControlGreyedWhileItHasTheKeysKeepsThem) {
   };
   FrmShowForm(gTop, 0, 0, 0);
   Activate(gTopWin);
-  auto key = [](Qt::Key k, Qt::KeyboardModifiers mods = Qt::NoModifier) {
-    QWidget* focus = QApplication::focusWidget();
-    ASSERT_NE(focus, nullptr) << "no widget has the keys";
-    QTest::keyClick(focus, k, mods);
-    ProcessEvents();
-  };
+  auto key = [](Qt::Key k, Qt::KeyboardModifiers mods = Qt::NoModifier) { KeyWhereTheKeysAre(k, mods); };
   auto text = [](Hwnd edit) { return static_cast<QLineEdit*>(WinWidget(edit))->text().toStdString(); };
   const std::function<void()> presses[] = {
       [&] { key(Qt::Key_Return); },
@@ -718,6 +730,77 @@ TEST_F(FormRuntime, AControlGreyedWhileItHasTheKeysKeepsThem) {
   pressed.clear();
   key(Qt::Key_Return);
   EXPECT_TRUE(pressed.empty());
+  gHandler = nullptr;
+}
+
+// A greyed control keeps the keys whatever order the calls of one handler come in: its command greys it, then
+// enables and greys it again, or gives the keys to another control and back, or both. Once the events are handled
+// (a keeper that had the keys a moment is gone by then) the control has the keys: Enter presses nothing and Tab goes
+// on from its place.
+TEST_F(FormRuntime, AGreyedControlKeepsTheKeysInAnyOrderOfCallsWithinOneHandler) {
+  CommandRow row;
+  AddCommandRowOnShow(row);
+  struct Case {
+    const char* what;
+    std::function<void()> calls;   // after the command greyed its button
+  };
+  const Case cases[] = {
+      {"enabled and greyed again",
+       [&] {
+         WinEnableWindow(row.create, true);
+         WinEnableWindow(row.create, false);
+       }},
+      {"the keys to another control and back",
+       [&] {
+         WinSetFocus(row.after);
+         WinSetFocus(row.create);
+       }},
+      {"the keys away, enabled, back and greyed",
+       [&] {
+         WinSetFocus(row.before);
+         WinEnableWindow(row.create, true);
+         WinSetFocus(row.create);
+         WinEnableWindow(row.create, false);
+       }},
+      {"both, twice",
+       [&] {
+         for (int i = 0; i < 2; ++i) {
+           WinEnableWindow(row.create, true);
+           WinEnableWindow(row.create, false);
+           WinSetFocus(row.remove);
+           WinSetFocus(row.create);
+         }
+       }},
+  };
+  std::map<int, int> pressed;
+  const Case* now = nullptr;
+  gHandler = [&](Hwnd h, unsigned msg, WParam wp, LParam, LResult*) {
+    if (h != gTopWin || msg != WM_COMMAND) return false;
+    ++pressed[LOWORD(wp)];
+    if (LOWORD(wp) == 71 && now) {
+      WinEnableWindow(row.create, false);
+      now->calls();
+    }
+    return false;
+  };
+  FrmShowForm(gTop, 0, 0, 0);
+  Activate(gTopWin);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    now = &c;
+    WinEnableWindow(row.create, true);
+    WinSetFocus(row.create);
+    pressed.clear();
+    KeyWhereTheKeysAre(Qt::Key_Return);
+    ASSERT_EQ(pressed, (std::map<int, int>{{71, 1}}));
+    ASSERT_FALSE(WinIsWindowEnabled(row.create));
+    EXPECT_NE(QApplication::focusWidget(), nullptr) << "no widget of the window has the keys";
+    EXPECT_EQ(WinGetFocus(), row.create);
+    KeyWhereTheKeysAre(Qt::Key_Return);
+    EXPECT_EQ(pressed, (std::map<int, int>{{71, 1}})) << "an Enter on the greyed button pressed a command";
+    KeyWhereTheKeysAre(Qt::Key_Tab);
+    EXPECT_EQ(WinGetFocus(), row.remove) << "Tab did not go on from the greyed button's place";
+  }
   gHandler = nullptr;
 }
 
@@ -938,22 +1021,34 @@ TEST_F(FormRuntime, TheKeyboardComesBackToTheControlItWasTakenFromAfterAModalFor
 // come up once. The control hears one release, the one that ends the hold, and WM_KEYDOWN marks every press after
 // the first as a repeat (bit 30), however long the desktop waits before it repeats a key and whatever Qt's repeat
 // flag says. Events the keyboard said nothing of have Qt's word.
-TEST_F(FormRuntime, AHeldKeyIsOnePress) {
+// A field of the top form, shown with the keys, and what its control heard of keys.
+struct KeyedField {
   Hwnd field = 0;
-  gCreateControls = [&](Hwnd form) {
-    if (form == gTopWin) field = AddControl(form, new QLineEdit, 71, {5, 5, 150, 20});
-  };
-  FrmShowForm(gTop, 0, 0, 0);
-  Activate(gTopWin);
-  WinSetFocus(field);
-  QWidget* to = WinWidget(field);
-  auto ups = [&] { return Count(gCtlLog, field, WM_KEYUP); };
-  auto downs = [&] {
+  KeyedField() {
+    gCreateControls = [this](Hwnd form) {
+      if (form == gTopWin) field = AddControl(form, new QLineEdit, 71, {5, 5, 150, 20});
+    };
+    FrmShowForm(gTop, 0, 0, 0);
+    Activate(gTopWin);
+    WinSetFocus(field);
+  }
+  QWidget* widget() const { return WinWidget(field); }
+  int ups() const { return Count(gCtlLog, field, WM_KEYUP); }
+  // Each WM_KEYDOWN it heard: whether it marked a repeat.
+  std::vector<bool> downs() const {
     std::vector<bool> repeats;
     for (const Msg& m : gCtlLog)
       if (m.h == field && m.msg == WM_KEYDOWN) repeats.push_back((m.lp >> 30) & 1);
     return repeats;
-  };
+  }
+};
+
+TEST_F(FormRuntime, AHeldKeyIsOnePress) {
+  const KeyedField f;
+  const Hwnd field = f.field;
+  QWidget* to = f.widget();
+  auto ups = [&] { return f.ups(); };
+  auto downs = [&] { return f.downs(); };
   using fintest::EnterAsTheKeyboardSaysIt;
   const std::vector<bool> oneHold{false, true, true, true, true, true, true};
   struct Round {
@@ -1041,6 +1136,105 @@ TEST_F(FormRuntime, AHeldKeyIsOnePress) {
     EXPECT_EQ(downs(), (std::vector<bool>{false}));
     t += 10000;
   }
+}
+
+// A held key's repeats that pile up while the program is busy (the X server goes on repeating the key, and Qt hands
+// the events on only when the program is back) stay one hold, however many they are: every press after the first is
+// a repeat, the release that ends the hold is heard once, and all the repeats wait for Qt's events as one, for a key
+// held an hour as for one held a moment. A box that came up on the press is answered by none of them.
+TEST_F(FormRuntime, AHeldKeysRepeatsPiledUpWhileTheProgramIsBusyStayOneHold) {
+  const KeyedField f;
+  using fintest::EnterAsTheKeyboardSaysIt;
+  using fintest::kEnterCode;
+  quint64 t = 50000;
+  struct Busy {
+    const char* what;
+    int repeats;
+    quint64 every;   // milliseconds between repeats
+  } busies[] = {{"6 s at a repeat every 12 ms", 500, 12},
+                {"14 s at the desktop's own rate", 350, 40},
+                {"an hour at 30 repeats a second", 108000, 33}};
+  for (const Busy& b : busies) {
+    SCOPED_TRACE(b.what);
+    gCtlLog.clear();
+    EnterAsTheKeyboardSaysIt(f.widget(), QEvent::KeyPress, t);
+    const quint64 first = t + 660;
+    for (int i = 0; i < b.repeats; ++i) WinKeyboardPressed(kEnterCode, first + b.every * i);
+    EXPECT_EQ(WinKeyboardEventsWaiting(kEnterCode), 1u) << "the repeats wait one by one";
+    const quint64 up = first + b.every * b.repeats;
+    WinKeyboardReleased(kEnterCode, up);
+    // The program is back: Qt hands every event on.
+    for (int i = 0; i < b.repeats; ++i)
+      fintest::SendEnterAsTheDesktop(f.widget(), QEvent::KeyPress, first + b.every * i);
+    fintest::SendEnterAsTheDesktop(f.widget(), QEvent::KeyRelease, up);
+    EXPECT_EQ(WinKeyboardEventsWaiting(kEnterCode), 0u);
+    const std::vector<bool> downs = f.downs();
+    ASSERT_EQ(downs.size(), static_cast<std::size_t>(b.repeats) + 1);
+    EXPECT_FALSE(downs.front());
+    EXPECT_EQ(std::count(downs.begin(), downs.end(), true), b.repeats) << "a repeat was taken for a press";
+    EXPECT_EQ(f.ups(), 1);
+    t = up + 10000;
+  }
+
+  // A box comes up on the press, and the program is busy 6 s under it while the key is held (a repeat every 12 ms)
+  // and let go; the clerk answers No with the mouse. Then Qt hands the repeats and the release on to the box: none
+  // answers it.
+  gCtlLog.clear();
+  int boxes = 0;
+  bool answeredByAKey = false;
+  gCtlHandler = [&](Hwnd h, unsigned msg, WParam wp, LParam lp, LResult*) {
+    if (h != f.field || msg != WM_KEYDOWN || wp != static_cast<WParam>(VK_RETURN) || ((lp >> 30) & 1)) return false;
+    ++boxes;
+    InNextLoop([&](QWidget* box) {
+      for (int i = 0; i < 500; ++i) WinKeyboardPressed(kEnterCode, t + 660 + 12 * i);
+      WinKeyboardReleased(kEnterCode, t + 6700);
+      for (int i = 0; i < 500 && box->isVisible(); ++i)
+        fintest::SendEnterAsTheDesktop(KeysOf(box), QEvent::KeyPress, t + 660 + 12 * i);
+      if (box->isVisible()) fintest::SendEnterAsTheDesktop(KeysOf(box), QEvent::KeyRelease, t + 6700);
+      answeredByAKey = !box->isVisible();
+      if (box->isVisible()) static_cast<QMessageBox*>(box)->button(QMessageBox::No)->click();
+    });
+    EXPECT_EQ(platform::MakeRealMessageBoxes()->Show("Simpan Transaksi ?", "Info", MB_YESNO, WinWidget(gTopWin)),
+              answeredByAKey ? IDYES : IDNO);
+    return false;
+  };
+  EnterAsTheKeyboardSaysIt(f.widget(), QEvent::KeyPress, t);
+  gCtlHandler = nullptr;
+  EXPECT_EQ(boxes, 1);
+  EXPECT_FALSE(answeredByAKey) << "a repeat of the key that opened the box answered it";
+  EXPECT_EQ(f.downs(), (std::vector<bool>{false}));
+  EXPECT_EQ(f.ups(), 0);
+  EXPECT_EQ(WinKeyboardEventsWaiting(kEnterCode), 0u);
+}
+
+// A key's presses and releases that pile up past what is kept while Qt hands none of them on: those no longer kept
+// reach no control, neither as a press nor as a release; those kept are presses and releases as ever, and so is the
+// key's next press.
+TEST_F(FormRuntime, AKeysEventsNoLongerKeptAreNeverAPress) {
+  const KeyedField f;
+  using fintest::kEnterCode;
+  const quint64 t = 900000;
+  constexpr int kTaps = 600;   // a press and a release each
+  for (int i = 0; i < kTaps; ++i) {
+    WinKeyboardPressed(kEnterCode, t + 20 * i);
+    WinKeyboardReleased(kEnterCode, t + 20 * i + 10);
+  }
+  const std::size_t kept = WinKeyboardEventsWaiting(kEnterCode);
+  ASSERT_LT(kept, 2u * kTaps) << "nothing was forgotten";
+  ASSERT_GT(kept, 0u);
+  for (int i = 0; i < kTaps; ++i) {
+    fintest::SendEnterAsTheDesktop(f.widget(), QEvent::KeyPress, t + 20 * i);
+    fintest::SendEnterAsTheDesktop(f.widget(), QEvent::KeyRelease, t + 20 * i + 10);
+  }
+  const std::vector<bool> downs = f.downs();
+  EXPECT_EQ(downs.size(), kept / 2) << "an event no longer kept was taken for a press";
+  EXPECT_EQ(std::count(downs.begin(), downs.end(), true), 0);
+  EXPECT_EQ(f.ups(), static_cast<int>(kept / 2));
+  gCtlLog.clear();
+  fintest::EnterAsTheKeyboardSaysIt(f.widget(), QEvent::KeyPress, t + 20 * kTaps + 500);
+  fintest::EnterAsTheKeyboardSaysIt(f.widget(), QEvent::KeyRelease, t + 20 * kTaps + 600);
+  EXPECT_EQ(f.downs(), (std::vector<bool>{false}));
+  EXPECT_EQ(f.ups(), 1);
 }
 
 // The program loses the keyboard while a menu bar has it (another window takes the keys, or the program is no longer
