@@ -419,8 +419,7 @@ struct KeyEventVerdict {
   quint64 time = 0;
   Verdict verdict;
   bool open = true;
-  int loop = 0;         // the level of the event loop the event came in
-  int closedIn = 0;     // the level of the loop of the event that closed it
+  int loop = 0;   // the level of the event loop the event came in
   std::vector<const QEvent*> events;
 };
 std::deque<KeyEventVerdict>& Verdicts() {
@@ -428,14 +427,10 @@ std::deque<KeyEventVerdict>& Verdicts() {
   return v;
 }
 int LoopLevel() { return QThread::currentThread()->loopLevel(); }
-// The verdicts of events whose loops ended go; a verdict closed by one of them is open again when nothing since came
-// for its key (the event's delivery goes on after the loop that ran inside it).
+// The verdicts of events that came in loops that have ended go: those events are on their way no more.
 void ForgetEndedLoops(int level) {
   std::deque<KeyEventVerdict>& v = Verdicts();
   v.erase(std::remove_if(v.begin(), v.end(), [&](const KeyEventVerdict& x) { return x.loop > level; }), v.end());
-  std::set<long long> latest;
-  for (auto it = v.rbegin(); it != v.rend(); ++it)
-    if (latest.insert(it->key).second && !it->open && it->closedIn > level) it->open = true;
 }
 
 long long KeyIdOf(const QKeyEvent* k) {
@@ -473,14 +468,11 @@ std::optional<Verdict> RecordVerdict(const QKeyEvent* k) {
   const long long key = KeyIdOf(k);
   std::deque<KeyEventVerdict>& v = Verdicts();
   for (KeyEventVerdict& x : v)
-    if (x.key == key && x.open) {
-      x.open = false;
-      x.closedIn = level;
-    }
+    if (x.key == key) x.open = false;
   // Closed in this loop, a verdict's event has gone its way.
   v.erase(std::remove_if(v.begin(), v.end(), [&](const KeyEventVerdict& x) { return !x.open && x.loop == level; }),
           v.end());
-  v.push_back({press, key, time, {said->repeat, said->hold}, true, level, 0, {k}});
+  v.push_back({press, key, time, {said->repeat, said->hold}, true, level, {k}});
   return v.back().verdict;
 }
 // A press that repeats a key held down: the verdict made on it, else Qt's word. Records nothing.

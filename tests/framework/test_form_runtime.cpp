@@ -1091,6 +1091,7 @@ TEST_F(FormRuntime, AHeldKeyIsOnePress) {
     EnterAsTheKeyboardSaysIt(to, QEvent::KeyRelease, t + gap + 400);
     EXPECT_EQ(downs(), (std::vector<bool>{false, false}));
     EXPECT_EQ(ups(), 1);
+    EXPECT_EQ(WinKeyboardEventsWaiting(fintest::kEnterCode), 0u) << "the release Qt never handed on still waits";
     t += 10000;
   }
   // Events the keyboard said nothing of (made by the program, or another platform): Qt's word. A marked release and
