@@ -1170,8 +1170,8 @@ TEST_F(FormRuntime, AHeldKeysRepeatsPiledUpWhileTheProgramIsBusyStayOneHold) {
     fintest::SendEnterAsTheDesktop(f.widget(), QEvent::KeyRelease, up);
     EXPECT_EQ(WinKeyboardEventsWaiting(kEnterCode), 0u);
     const std::vector<bool> downs = f.downs();
-    ASSERT_EQ(downs.size(), static_cast<std::size_t>(b.repeats) + 1);
-    EXPECT_FALSE(downs.front());
+    EXPECT_EQ(downs.size(), static_cast<std::size_t>(b.repeats) + 1) << "the control heard a press of its own";
+    EXPECT_TRUE(!downs.empty() && !downs.front());
     EXPECT_EQ(std::count(downs.begin(), downs.end(), true), b.repeats) << "a repeat was taken for a press";
     EXPECT_EQ(f.ups(), 1);
     t = up + 10000;
