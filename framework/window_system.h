@@ -172,7 +172,9 @@ bool WinIsZoomed(Hwnd h);                // maximised form
 // Enables or disables a window; returns whether it was disabled before. A control greyed while it has the keys
 // keeps them and hears nothing: Enter presses no button, a typed key goes nowhere, Tab and Shift+Tab go on from its
 // place (the keys are held for it by a keeper, a widget of no size next to it in the Tab order that reports as the
-// control), a click elsewhere takes them as ever; enabled again, it has them back.
+// control), a click elsewhere takes them as ever; enabled again, it has them back. This holds in any order of calls:
+// a keeper whose keys went to another control is on its way out and keeps no control's keys again (the control
+// greyed again, or given the keys again while greyed, gets a keeper of its own).
 bool WinEnableWindow(Hwnd h, bool enable);
 // The widget that takes the keys for a window: the window's own, or for a control greyed itself (in a window that
 // is not) its keeper, made when it has none. WinSetFocus gives the keys there.

@@ -1810,19 +1810,18 @@ TEST_F(DesktopTellerChild, KeysTypedFastArriveWhole) {
   });
 }
 
-// "SIMPAN" given the keys in the teller and Enter held down on it: the teller asks on the press. `atQuestion` runs
-// while the question is up (the key still held; it lets the key go), then No is clicked with the mouse if the question
-// is still up. Asks once, is answered No, and nothing is stored; the desktop sent Enter at least `sentAtLeast` times.
-void EnterHeldOnSimpan(TellerRound& r, const std::function<void(QMessageBox*)>& atQuestion, int sentAtLeast) {
+// The keys that `press` sends (`what` names them) make the teller ask once. `atQuestion` runs while the question is
+// up (Enter still held; it lets Enter go), then No is clicked with the mouse if the question is still up: the answer
+// is the clerk's No, and nothing is stored. The desktop sent Enter at least `sentAtLeast` times.
+void AskedOnceAndAnsweredByTheClerk(TellerRound& r, const std::string& what, const std::function<void()>& press,
+                                    const std::function<void(QMessageBox*)>& atQuestion, int sentAtLeast) {
   const auto before = SavingsRowsInFile();
-  WinSetFocus(gFormTabunganSaveButton);
-  ASSERT_TRUE(Until([] { return HasFocus(gFormTabunganSaveButton); })) << r.name << ": \"SIMPAN\" never had the keys";
   const int asked = r.q.asked, no = r.q.answeredNo;
   const DesktopPresses sent(Qt::Key_Return);
   r.q.atQuestion = atQuestion;
-  r.hand.Down(XK_Return);
+  press();
   EXPECT_TRUE(Until([&] { return r.q.asked > asked && !QApplication::activeModalWidget(); }))
-      << r.name << ": the Enter on \"SIMPAN\" asked nothing";
+      << r.name << ": " << what << " asked nothing";
   r.q.atQuestion = nullptr;
   if (r.hand.Settle()) Pump(300);
   EXPECT_EQ(r.q.asked, asked + 1) << r.name << ": asked " << r.q.asked - asked << " times";
@@ -1830,6 +1829,27 @@ void EnterHeldOnSimpan(TellerRound& r, const std::function<void(QMessageBox*)>& 
                                     << "desktop sent Enter " << sent.count() << " times)";
   EXPECT_GE(sent.count(), sentAtLeast) << r.name << ": the desktop sent Enter only " << sent.count() << " times";
   EXPECT_EQ(SavingsRowsInFile(), before) << r.name << ": a deposit nobody agreed to was stored";
+}
+
+// Enter held 1.5 s more while the question is up, its repeats reaching the question: none answers it. Then Enter is
+// let go.
+std::function<void(QMessageBox*)> HeldIntoTheQuestion(TellerRound& r, const std::string& screen) {
+  return [&r, screen](QMessageBox* box) {
+    Pump(1500);
+    KeepScreen(screen + "-round-" + std::to_string(r.number) + ".png");
+    EXPECT_TRUE(box->isVisible()) << r.name << ": a repeat of Enter answered the question";
+    r.hand.Up(XK_Return);
+    if (r.hand.Settle()) Pump(300);
+  };
+}
+
+// "SIMPAN" given the keys in the teller and Enter held down on it: the teller asks on the press (see above). The keys
+// go back to the amount field afterwards.
+void EnterHeldOnSimpan(TellerRound& r, const std::function<void(QMessageBox*)>& atQuestion, int sentAtLeast) {
+  WinSetFocus(gFormTabunganSaveButton);
+  ASSERT_TRUE(Until([] { return HasFocus(gFormTabunganSaveButton); })) << r.name << ": \"SIMPAN\" never had the keys";
+  AskedOnceAndAnsweredByTheClerk(r, "Enter held on \"SIMPAN\"", [&] { r.hand.Down(XK_Return); }, atQuestion,
+                                 sentAtLeast);
   WinSetFocus(gFormTabunganAmountEdit);
 }
 
@@ -1838,16 +1858,7 @@ void EnterHeldOnSimpan(TellerRound& r, const std::function<void(QMessageBox*)>& 
 // Three rounds idle, three busy.
 TEST_F(DesktopTellerChild, AnEnterHeldOnSimpanRepeatsIntoItsQuestionAndAnswersNothing) {
   TellerRounds(3, 3, [](TellerRound& r) {
-    EnterHeldOnSimpan(
-        r,
-        [&](QMessageBox* box) {
-          Pump(1500);   // the key repeats into the question
-          KeepScreen("teller-enter-held-1.5s-on-simpan-question-round-" + std::to_string(r.number) + ".png");
-          EXPECT_TRUE(box->isVisible()) << r.name << ": a repeat of Enter answered the question";
-          r.hand.Up(XK_Return);
-          if (r.hand.Settle()) Pump(300);
-        },
-        6);
+    EnterHeldOnSimpan(r, HeldIntoTheQuestion(r, "teller-enter-held-on-simpan-repeats-into-its-question"), 6);
   });
 }
 
@@ -1873,6 +1884,16 @@ TEST_F(DesktopTellerChild, AnEnterHeldOnSimpanThroughAStallUnderItsQuestionAnswe
   });
 }
 
+// A key held down, the program busy 6 s while it is held (some time after the press reached it), and the key let go
+// before the program is back; true once the window manager has handled all that.
+bool HoldThroughAStall(DesktopMouse& hand, unsigned long keysym) {
+  hand.Down(keysym);
+  Pump(300);
+  StallTheProgram(6000);
+  hand.Up(keysym);
+  return hand.Settle();
+}
+
 // The desktop repeats a held key every 12 ms. Enter held in the teller's amount field through a 6 s stall of the
 // program, and let go before the program is back: the teller asks once, after the key is let go (answered No). One
 // round idle, two busy; the desktop's rate is set back afterwards.
@@ -1883,11 +1904,7 @@ TEST_F(DesktopTellerChild, AnEnterHeldInTheAmountFieldThroughAStallAsksOnceWhenI
     const auto before = SavingsRowsInFile();
     const int asked = r.q.asked;
     const DesktopPresses sent(Qt::Key_Return);
-    r.hand.Down(XK_Return);
-    Pump(300);
-    StallTheProgram(6000);
-    r.hand.Up(XK_Return);
-    ASSERT_TRUE(r.hand.Settle());
+    ASSERT_TRUE(HoldThroughAStall(r.hand, XK_Return));
     EXPECT_TRUE(Until([&] { return r.q.asked > asked && !QApplication::activeModalWidget(); }, 10000))
         << r.name << ": no question after Enter was let go (the desktop sent Enter " << sent.count() << " times)";
     Pump(400);
@@ -1910,11 +1927,7 @@ TEST_F(DesktopTellerChild, ABackSpaceHeldThroughAStallDeletesALetterForEveryRepe
       letters.resize(1000);
       CtlSetText(gFormCrSiswa1SearchEdit, letters);
       const DesktopPresses sent(Qt::Key_Backspace);
-      r.hand.Down(XK_BackSpace);
-      Pump(300);
-      StallTheProgram(6000);
-      r.hand.Up(XK_BackSpace);
-      ASSERT_TRUE(r.hand.Settle());
+      ASSERT_TRUE(HoldThroughAStall(r.hand, XK_BackSpace));
       std::size_t left = letters.size();
       Until([&] {
         const std::size_t now = CtlGetText(gFormCrSiswa1SearchEdit).size();
@@ -1989,25 +2002,10 @@ TEST_F(DesktopTellerChild, AWindowWhoseEventsQtSetAnewIsAskedForTheKeymapAgain) 
 // clerk answers No with the mouse. Three rounds idle, three busy.
 TEST_F(DesktopTellerChild, AnEnterPressedAgainAtOnceAndHeldAnswersNothing) {
   TellerRounds(3, 3, [](TellerRound& r) {
-    const auto before = SavingsRowsInFile();
-    const int asked = r.q.asked, no = r.q.answeredNo;
-    const DesktopPresses sent(Qt::Key_Return);
-    r.q.atQuestion = [&](QMessageBox* box) {
-      Pump(1500);
-      EXPECT_TRUE(box->isVisible()) << r.name << ": a repeat of the second Enter answered the question";
-      r.hand.Up(XK_Return);
-      if (r.hand.Settle()) Pump(300);
-    };
-    r.hand.Strokes({{XK_Return, true}, {XK_Return, false}, {XK_Return, true}});
-    EXPECT_TRUE(Until([&] { return r.q.asked > asked && !QApplication::activeModalWidget(); }))
-        << r.name << ": the Enter in the amount field asked nothing";
-    r.q.atQuestion = nullptr;
-    if (r.hand.Settle()) Pump(300);
-    EXPECT_EQ(r.q.asked, asked + 1) << r.name << ": asked " << r.q.asked - asked << " times";
-    EXPECT_EQ(r.q.answeredNo, no + 1) << r.name << ": the question was answered by a key (the desktop sent Enter "
-                                      << sent.count() << " times)";
-    EXPECT_GE(sent.count(), 5) << r.name << ": the desktop sent Enter only " << sent.count() << " times";
-    EXPECT_EQ(SavingsRowsInFile(), before) << r.name << ": a deposit nobody agreed to was stored";
+    AskedOnceAndAnsweredByTheClerk(
+        r, "Enter tapped and pressed again at once in the amount field",
+        [&] { r.hand.Strokes({{XK_Return, true}, {XK_Return, false}, {XK_Return, true}}); },
+        HeldIntoTheQuestion(r, "teller-enter-pressed-again-at-once-held-into-its-question"), 5);
   });
 }
 
