@@ -449,8 +449,8 @@ KeyEventVerdict* VerdictMadeOn(const QKeyEvent* k) {
       return &*it;
   return nullptr;
 }
-// The keyboard's word on a key event of Qt (a press's ShortcutOverride counts as the press): the verdict made at an
-// earlier stage of the event, else one made now from the keyboard's waiting events, and kept. None when the keyboard
+// The verdict on a key event of Qt (a press's ShortcutOverride counts as the press): the one made at an earlier
+// stage of the event, else one made now from the keyboard's waiting events, and kept. None when the keyboard
 // said nothing of it.
 std::optional<Verdict> RecordVerdict(const QKeyEvent* k) {
   const quint64 time = k->timestamp();
@@ -463,8 +463,8 @@ std::optional<Verdict> RecordVerdict(const QKeyEvent* k) {
     return made->verdict;
   }
   const bool press = k->type() != QEvent::KeyRelease;
-  const std::optional<KeyboardEvent> said = TakeKeyboardEvent(code, press, time);
-  if (!said) return std::nullopt;
+  const std::optional<KeyboardEvent> taken = TakeKeyboardEvent(code, press, time);
+  if (!taken) return std::nullopt;
   const long long key = KeyIdOf(k);
   std::deque<KeyEventVerdict>& v = Verdicts();
   for (KeyEventVerdict& x : v)
@@ -472,7 +472,7 @@ std::optional<Verdict> RecordVerdict(const QKeyEvent* k) {
   // Closed in this loop, a verdict's event has gone its way.
   v.erase(std::remove_if(v.begin(), v.end(), [&](const KeyEventVerdict& x) { return !x.open && x.loop == level; }),
           v.end());
-  v.push_back({press, key, time, {said->repeat, said->hold}, true, level, {k}});
+  v.push_back({press, key, time, {taken->repeat, taken->hold}, true, level, {k}});
   return v.back().verdict;
 }
 // A press that repeats a key held down: the verdict made on it, else Qt's word. Records nothing.
