@@ -1996,6 +1996,54 @@ TEST_F(DesktopTellerChild, AWindowWhoseEventsQtSetAnewIsAskedForTheKeymapAgain) 
   });
 }
 
+// Enter goes down at another program and is held there; the teller comes up meanwhile and takes the keys, its
+// deposit of 5000 typed and the keys given to its amount field before the desktop gives it them. So the teller gets the
+// keys for the first time with Enter held: the key repeats there 1.5 s and comes up, and nothing is asked (the hold
+// went down elsewhere, as the keymap the teller gets with the keys says).
+TEST_F(DesktopProgramChild, AWindowGettingTheKeysForTheFirstTimeWithAKeyHeldElsewhereHearsNothingOfIt) {
+  ASSERT_EQ(QGuiApplication::platformName(), "xcb");
+  ASSERT_FALSE(QStandardPaths::findExecutable("xmessage").isEmpty()) << "needs xmessage (Debian package x11-utils)";
+  DesktopMouse hand;
+  ASSERT_TRUE(hand) << "needs the X library and its test extension (libx11-6, libxtst6)";
+  const auto before = SavingsRowsInFile();
+  int boxes = 0;
+  Run([&] {
+    ASSERT_TRUE(Until([&] { return HasTheKeys(WinWidget(gMainWindow)); }));
+    OtherProgramsWindow other("Pesan dari program lain", OtherProgramsWindow::kLetsEnterBe);
+    ASSERT_TRUE(other.HasTheKeys()) << "the other program's window never got the keys";
+    const DesktopPresses sent(Qt::Key_Return);
+    hand.Down(XK_Return);
+    ASSERT_TRUE(hand.Settle());
+    Pump(300);
+    OnModal([&](QWidget* teller) {
+      const CloseOnLeaving close{&gFormTabunganWindow};
+      ASSERT_FALSE(teller->isActiveWindow()) << "the teller had the keys before its deposit was typed";
+      TypeDeposit("5000");
+      scripted().UseRealMessageBoxes([&](QWidget* w) {
+        ++boxes;
+        auto* box = qobject_cast<QMessageBox*>(w);
+        ASSERT_NE(box, nullptr);
+        KeepScreen("teller-first-keys-with-enter-held-elsewhere-asked.png");
+        QAbstractButton* no = box->button(QMessageBox::No);
+        (no ? no : box->buttons().last())->click();
+      });
+      ASSERT_TRUE(Until([&] { return HasTheKeys(teller) && HasFocus(gFormTabunganAmountEdit); }))
+          << "the keys did not come to the teller's amount field";
+      Pump(1500);
+      KeepScreen("teller-first-keys-with-enter-held-elsewhere.png");
+      hand.Up(XK_Return);
+      ASSERT_TRUE(hand.Settle());
+      Pump(600);
+      EXPECT_GE(sent.count(), 5) << "the desktop repeated Enter into the teller only " << sent.count() << " times";
+      EXPECT_EQ(boxes, 0) << "an Enter pressed at another program asked in the teller (the desktop sent it "
+                          << sent.count() << " times)";
+      scripted().UseRealMessageBoxes({});
+    });
+    TbClickButton(gMdiForm1Toolbar, IDT_TABUNGAN);
+  });
+  EXPECT_EQ(SavingsRowsInFile(), before) << "a deposit nobody agreed to was stored";
+}
+
 // Enter tapped in the teller's amount field and pressed again at once (a program's speed): the teller asks on the
 // first Enter's release, and the second press reaches the teller greyed under the question, where Qt hands it to no
 // window. Held 1.5 s, its repeats reach the question: none answers it (the press went down nowhere). Enter let go, the
@@ -2560,6 +2608,10 @@ TEST_F(DesktopTest, AnEnterPressedAtAnotherProgramAndHeldPastItsRepeatDelayAsksN
 
 TEST_F(DesktopTest, AWindowWhoseEventsQtSetAnewIsAskedForTheKeymapAgain) {
   ExpectPasses("DesktopTellerChild.AWindowWhoseEventsQtSetAnewIsAskedForTheKeymapAgain");
+}
+
+TEST_F(DesktopTest, AWindowGettingTheKeysForTheFirstTimeWithAKeyHeldElsewhereHearsNothingOfIt) {
+  ExpectPasses("DesktopProgramChild.AWindowGettingTheKeysForTheFirstTimeWithAKeyHeldElsewhereHearsNothingOfIt");
 }
 
 TEST_F(DesktopTest, AnEnterPressedAgainAtOnceAndHeldAnswersNothing) {
