@@ -901,6 +901,17 @@ TEST_F(FormRuntime, AKeysReleaseReachesOnlyTheControlItWentDownIn) {
   fintest::EnterAsTheKeyboardSaysIt(WinWidget(first), QEvent::KeyPress, 9000);
   fintest::EnterAsTheKeyboardSaysIt(WinWidget(first), QEvent::KeyRelease, 9100);
   EXPECT_EQ(ups(first), heardBefore + 2);
+  // Down in the first; the keys go away and come back twice, too quickly for the program to hear that it lost them,
+  // and meanwhile the key came up and went down again elsewhere (as the keymap says each time the keys come back):
+  // the release is that other hold's, not heard. The next press and release are.
+  fintest::EnterAsTheKeyboardSaysIt(WinWidget(first), QEvent::KeyPress, 9500);
+  WinKeyboardKeysDown({});
+  WinKeyboardKeysDown({fintest::kEnterCode});
+  fintest::EnterAsTheKeyboardSaysIt(WinWidget(first), QEvent::KeyRelease, 9900);
+  EXPECT_EQ(ups(first), heardBefore + 2) << "the release of a hold that went down elsewhere was heard";
+  fintest::EnterAsTheKeyboardSaysIt(WinWidget(first), QEvent::KeyPress, 9950);
+  fintest::EnterAsTheKeyboardSaysIt(WinWidget(first), QEvent::KeyRelease, 9990);
+  EXPECT_EQ(ups(first), heardBefore + 3);
 
   // The release of Enter in the first asks a question; Enter answers the box on its press, and its release comes to
   // the first control again: no second question.
