@@ -328,7 +328,7 @@ struct KeyboardEvent {
 struct KeyboardKey {
   unsigned hold = 0;                     // the hold the key is in; 0 while it is up
   std::deque<KeyboardEvent> waiting;     // what Qt has not handed on yet, oldest first
-  std::optional<quint64> forgottenTo;    // the moment of the last event forgotten (see kWaitingKept)
+  quint64 forgottenTo = 0;               // the moment of the last event forgotten (see kWaitingKept); 0: none
 };
 std::map<unsigned, KeyboardKey>& Keyboard() {
   static std::map<unsigned, KeyboardKey> k;
@@ -354,7 +354,7 @@ void AwaitQtEvent(KeyboardKey& k, const KeyboardEvent& e) {
   }
   q.push_back(e);
   if (q.size() <= kWaitingKept) return;
-  k.forgottenTo = std::max(k.forgottenTo.value_or(0), q.front().last);
+  k.forgottenTo = std::max(k.forgottenTo, q.front().last);
   q.pop_front();
 }
 void KeyboardPressed(unsigned code, std::uint64_t time) {
@@ -378,10 +378,15 @@ void KeyboardKeysDown(const std::vector<unsigned>& codes) {
     if (!k.hold) k.hold = NewHold();
   }
 }
-// The keyboard's event a new key event of Qt was made of, taken from the waiting ones (with every one before it,
-// which Qt never handed on); none when the keyboard said nothing of it. One forgotten is a repeat (a release) of a
-// hold that went down nowhere.
-std::optional<KeyboardEvent> TakeKeyboardEvent(unsigned code, bool press, quint64 time) {
+// What the witness decided of a key event of Qt that the keyboard told of: whether it repeats a hold, and which.
+struct Verdict {
+  bool repeat = false;
+  unsigned hold = 0;
+};
+// The verdict on a new key event of Qt from the keyboard's event it was made of, which is taken from the waiting ones
+// (with every one before it, which Qt never handed on); none when the keyboard said nothing of it. One forgotten is a
+// repeat (a release) of a hold that went down nowhere.
+std::optional<Verdict> TakeKeyboardEvent(unsigned code, bool press, quint64 time) {
   const auto it = Keyboard().find(code);
   if (it == Keyboard().end()) return std::nullopt;
   KeyboardKey& k = it->second;
@@ -390,8 +395,7 @@ std::optional<KeyboardEvent> TakeKeyboardEvent(unsigned code, bool press, quint6
     return x.press == press && x.first <= time && time <= x.last;
   });
   if (e != q.end()) {
-    KeyboardEvent taken = *e;
-    taken.first = taken.last = time;
+    const Verdict taken{e->repeat, e->hold};
     if (e->repeat) {
       e->first = time;   // the run's later repeats still wait
       q.erase(q.begin(), e);
@@ -400,25 +404,20 @@ std::optional<KeyboardEvent> TakeKeyboardEvent(unsigned code, bool press, quint6
     }
     return taken;
   }
-  if (k.forgottenTo && time <= *k.forgottenTo) return KeyboardEvent{press, press, 0, time, time};
+  if (time <= k.forgottenTo) return Verdict{press, 0};
   return std::nullopt;
 }
 
-// What the witness decided of a key event of Qt that the keyboard told of: whether it repeats a hold, and which.
-struct Verdict {
-  bool repeat = false;
-  unsigned hold = 0;
-};
 // The verdict on one key event of Qt, kept while the event may still be on its way through the widgets (its press's
-// ShortcutOverride, then the press; at the window, then at each widget up the chain). Open until the key's next
-// event: the stages of one event find it there. An event is on its way at most as long as the event loop it came in
-// runs, so a verdict goes once a later event comes in a loop outside that one, or in the same loop when it is closed.
+// ShortcutOverride, then the press; at the window, then at each widget up the chain). The newest verdict of a key is
+// open: the stages of one event find it there; an older one only the event objects it was made on. An event is on
+// its way at most as long as the event loop it came in runs, so a verdict goes once its loop has ended, or once a
+// later event of its key comes in the same loop.
 struct KeyEventVerdict {
   bool press = false;
   long long key = 0;
   quint64 time = 0;
   Verdict verdict;
-  bool open = true;
   int loop = 0;   // the level of the event loop the event came in
   std::vector<const QEvent*> events;
 };
@@ -436,43 +435,44 @@ void ForgetEndedLoops(int level) {
 long long KeyIdOf(const QKeyEvent* k) {
   return k->nativeScanCode() ? (1LL << 40) | k->nativeScanCode() : static_cast<long long>(k->key());
 }
+// A key event the keyboard can have told of: it carries the server's key code and moment.
+bool FromTheKeyboard(const QKeyEvent* k) { return k->timestamp() && k->nativeScanCode(); }
+bool IsPressEvent(const QKeyEvent* k) { return k->type() != QEvent::KeyRelease; }
+bool MadeOn(const KeyEventVerdict& v, const QKeyEvent* k) {
+  return std::find(v.events.begin(), v.events.end(), k) != v.events.end();
+}
 // The verdict already made on this event (at an earlier stage); nullptr when none. Records nothing.
 KeyEventVerdict* VerdictMadeOn(const QKeyEvent* k) {
-  const quint64 time = k->timestamp();
-  if (!time || !k->nativeScanCode()) return nullptr;
-  const bool press = k->type() != QEvent::KeyRelease;
+  if (!FromTheKeyboard(k)) return nullptr;
   const long long key = KeyIdOf(k);
+  bool newest = true;
   std::deque<KeyEventVerdict>& v = Verdicts();
-  for (auto it = v.rbegin(); it != v.rend(); ++it)
-    if (it->press == press && it->key == key && it->time == time &&
-        (it->open || std::find(it->events.begin(), it->events.end(), k) != it->events.end()))
-      return &*it;
+  for (auto it = v.rbegin(); it != v.rend(); ++it) {
+    if (it->key != key) continue;
+    if (it->press == IsPressEvent(k) && it->time == k->timestamp() && (newest || MadeOn(*it, k))) return &*it;
+    newest = false;
+  }
   return nullptr;
 }
 // The verdict on a key event of Qt (a press's ShortcutOverride counts as the press): the one made at an earlier
 // stage of the event, else one made now from the keyboard's waiting events, and kept. None when the keyboard
 // said nothing of it.
 std::optional<Verdict> RecordVerdict(const QKeyEvent* k) {
-  const quint64 time = k->timestamp();
-  const unsigned code = k->nativeScanCode();
-  if (!time || !code) return std::nullopt;
+  if (!FromTheKeyboard(k)) return std::nullopt;
   const int level = LoopLevel();
   ForgetEndedLoops(level);
   if (KeyEventVerdict* made = VerdictMadeOn(k)) {
-    if (std::find(made->events.begin(), made->events.end(), k) == made->events.end()) made->events.push_back(k);
+    if (!MadeOn(*made, k)) made->events.push_back(k);
     return made->verdict;
   }
-  const bool press = k->type() != QEvent::KeyRelease;
-  const std::optional<KeyboardEvent> taken = TakeKeyboardEvent(code, press, time);
+  const std::optional<Verdict> taken = TakeKeyboardEvent(k->nativeScanCode(), IsPressEvent(k), k->timestamp());
   if (!taken) return std::nullopt;
   const long long key = KeyIdOf(k);
+  // The key's earlier events in this loop have gone their way.
   std::deque<KeyEventVerdict>& v = Verdicts();
-  for (KeyEventVerdict& x : v)
-    if (x.key == key) x.open = false;
-  // Closed in this loop, a verdict's event has gone its way.
-  v.erase(std::remove_if(v.begin(), v.end(), [&](const KeyEventVerdict& x) { return !x.open && x.loop == level; }),
+  v.erase(std::remove_if(v.begin(), v.end(), [&](const KeyEventVerdict& x) { return x.key == key && x.loop == level; }),
           v.end());
-  v.push_back({press, key, time, {taken->repeat, taken->hold}, true, level, {k}});
+  v.push_back({IsPressEvent(k), key, k->timestamp(), *taken, level, {k}});
   return v.back().verdict;
 }
 // A press that repeats a key held down: the verdict made on it, else Qt's word. Records nothing.

@@ -654,10 +654,9 @@ TEST_F(FormRuntime, AControlGreyedWhileItHasTheKeysKeepsThem) {
   };
   FrmShowForm(gTop, 0, 0, 0);
   Activate(gTopWin);
-  auto key = [](Qt::Key k, Qt::KeyboardModifiers mods = Qt::NoModifier) { KeyWhereTheKeysAre(k, mods); };
   auto text = [](Hwnd edit) { return static_cast<QLineEdit*>(WinWidget(edit))->text().toStdString(); };
   const std::function<void()> presses[] = {
-      [&] { key(Qt::Key_Return); },
+      [] { KeyWhereTheKeysAre(Qt::Key_Return); },
       [&] { QTest::mouseClick(WinWidget(create), Qt::LeftButton); },
   };
   for (const auto& press : presses) {
@@ -672,15 +671,15 @@ TEST_F(FormRuntime, AControlGreyedWhileItHasTheKeysKeepsThem) {
     EXPECT_EQ(WinGetFocus(), create) << "the keys left the greyed button";
     EXPECT_EQ(Count(gCtlLog, create, WM_KILLFOCUS), 0);
     EXPECT_EQ(Count(gCtlLog, remove, WM_SETFOCUS), 0);
-    key(Qt::Key_Return);
-    key(Qt::Key_Return);
-    key(Qt::Key_Space);
-    key(Qt::Key_X);
+    KeyWhereTheKeysAre(Qt::Key_Return);
+    KeyWhereTheKeysAre(Qt::Key_Return);
+    KeyWhereTheKeysAre(Qt::Key_Space);
+    KeyWhereTheKeysAre(Qt::Key_X);
     EXPECT_EQ(pressed, (std::map<int, int>{{71, 1}})) << "an Enter on the greyed button pressed another command";
     EXPECT_EQ(text(before) + text(after), "");
     EXPECT_EQ(WinGetFocus(), create);
     // Tab goes on from its place, to the next command: that one is pressed by Enter, as ever.
-    key(Qt::Key_Tab);
+    KeyWhereTheKeysAre(Qt::Key_Tab);
     EXPECT_EQ(WinGetFocus(), remove);
     EXPECT_EQ(Count(gCtlLog, remove, WM_SETFOCUS), 1);
   }
@@ -688,7 +687,7 @@ TEST_F(FormRuntime, AControlGreyedWhileItHasTheKeysKeepsThem) {
   WinEnableWindow(create, true);
   WinSetFocus(create);
   WinEnableWindow(create, false);
-  key(Qt::Key_Backtab, Qt::ShiftModifier);
+  KeyWhereTheKeysAre(Qt::Key_Backtab, Qt::ShiftModifier);
   EXPECT_EQ(WinGetFocus(), before);
   // Enabled again while it has the keys, it has them: Enter presses it.
   WinEnableWindow(create, true);
@@ -697,7 +696,7 @@ TEST_F(FormRuntime, AControlGreyedWhileItHasTheKeysKeepsThem) {
   pressed.clear();
   WinEnableWindow(create, true);
   EXPECT_EQ(QApplication::focusWidget(), WinWidget(create));
-  key(Qt::Key_Return);
+  KeyWhereTheKeysAre(Qt::Key_Return);
   EXPECT_EQ(pressed, (std::map<int, int>{{71, 1}}));
   // A click elsewhere takes the keys from it.
   QTest::mouseClick(WinWidget(after), Qt::LeftButton);
@@ -712,23 +711,23 @@ TEST_F(FormRuntime, AControlGreyedWhileItHasTheKeysKeepsThem) {
   ProcessEvents();
   EXPECT_EQ(WinGetFocus(), create);
   pressed.clear();
-  key(Qt::Key_Return);
+  KeyWhereTheKeysAre(Qt::Key_Return);
   EXPECT_TRUE(pressed.empty());
   // An edit greyed while it has the keys: typed keys go nowhere, Tab goes on to the next control that takes them (the
   // greyed button is passed over).
   WinSetFocus(before);
   WinEnableWindow(before, false);
-  key(Qt::Key_A);
-  key(Qt::Key_B);
+  KeyWhereTheKeysAre(Qt::Key_A);
+  KeyWhereTheKeysAre(Qt::Key_B);
   EXPECT_EQ(WinGetFocus(), before);
   EXPECT_EQ(text(before) + text(after), "");
-  key(Qt::Key_Tab);
+  KeyWhereTheKeysAre(Qt::Key_Tab);
   EXPECT_EQ(WinGetFocus(), remove);
   // The keys given to a greyed control go to it all the same, and Enter there presses nothing.
   WinSetFocus(create);
   EXPECT_EQ(WinGetFocus(), create);
   pressed.clear();
-  key(Qt::Key_Return);
+  KeyWhereTheKeysAre(Qt::Key_Return);
   EXPECT_TRUE(pressed.empty());
   gHandler = nullptr;
 }
@@ -1058,8 +1057,6 @@ TEST_F(FormRuntime, AHeldKeyIsOnePress) {
   const KeyedField f;
   const Hwnd field = f.field;
   QWidget* to = f.widget();
-  auto ups = [&] { return f.ups(); };
-  auto downs = [&] { return f.downs(); };
   using fintest::EnterAsTheKeyboardSaysIt;
   const std::vector<bool> oneHold{false, true, true, true, true, true, true};
   struct Round {
@@ -1075,10 +1072,10 @@ TEST_F(FormRuntime, AHeldKeyIsOnePress) {
     gCtlLog.clear();
     EnterAsTheKeyboardSaysIt(to, QEvent::KeyPress, t);
     for (int i = 0; i < 6; ++i) EnterAsTheKeyboardSaysIt(to, QEvent::KeyPress, t + r.firstRepeat + 33 * i, r.marked);
-    EXPECT_EQ(ups(), 0) << "a release heard while the key was held";
+    EXPECT_EQ(f.ups(), 0) << "a release heard while the key was held";
     EnterAsTheKeyboardSaysIt(to, QEvent::KeyRelease, t + r.firstRepeat + 500);
-    EXPECT_EQ(ups(), 1);
-    EXPECT_EQ(downs(), oneHold);
+    EXPECT_EQ(f.ups(), 1);
+    EXPECT_EQ(f.downs(), oneHold);
     t += 10000;
   }
   // Keys typed fast: a double letter's release and next press share a moment, and Qt marks the two as a repeat. Each
@@ -1088,8 +1085,8 @@ TEST_F(FormRuntime, AHeldKeyIsOnePress) {
   EnterAsTheKeyboardSaysIt(to, QEvent::KeyRelease, t + 4, true);
   EnterAsTheKeyboardSaysIt(to, QEvent::KeyPress, t + 4, true);
   EnterAsTheKeyboardSaysIt(to, QEvent::KeyRelease, t + 9);
-  EXPECT_EQ(ups(), 2);
-  EXPECT_EQ(downs(), (std::vector<bool>{false, false}));
+  EXPECT_EQ(f.ups(), 2);
+  EXPECT_EQ(f.downs(), (std::vector<bool>{false, false}));
   t += 10000;
   // A quick press whose release Qt hands to no window (one greyed under a box the press opened): the key came up all
   // the same, and the next press, however soon, is a press whose release is heard.
@@ -1100,8 +1097,8 @@ TEST_F(FormRuntime, AHeldKeyIsOnePress) {
     EnterAsTheKeyboardSaysIt(nullptr, QEvent::KeyRelease, t + gap);
     EnterAsTheKeyboardSaysIt(to, QEvent::KeyPress, t + gap + 300);
     EnterAsTheKeyboardSaysIt(to, QEvent::KeyRelease, t + gap + 400);
-    EXPECT_EQ(downs(), (std::vector<bool>{false, false}));
-    EXPECT_EQ(ups(), 1);
+    EXPECT_EQ(f.downs(), (std::vector<bool>{false, false}));
+    EXPECT_EQ(f.ups(), 1);
     EXPECT_EQ(WinKeyboardEventsWaiting(fintest::kEnterCode), 0u) << "the release Qt never handed on still waits";
     t += 10000;
   }
@@ -1114,8 +1111,8 @@ TEST_F(FormRuntime, AHeldKeyIsOnePress) {
     fintest::SendEnterAsTheDesktop(to, QEvent::KeyPress, t + 33 * i, true);
   }
   fintest::SendEnterAsTheDesktop(to, QEvent::KeyRelease, t + 500);
-  EXPECT_EQ(ups(), 1);
-  EXPECT_EQ(downs(), (std::vector<bool>{false, true, true, true}));
+  EXPECT_EQ(f.ups(), 1);
+  EXPECT_EQ(f.downs(), (std::vector<bool>{false, true, true, true}));
   t += 10000;
 
   // A box comes up on the press (its loop runs inside the press). The repeats reach the box and answer nothing; the
@@ -1144,8 +1141,8 @@ TEST_F(FormRuntime, AHeldKeyIsOnePress) {
     EXPECT_EQ(boxes, 1);
     EXPECT_TRUE(stillUp) << "the repeats of the key that opened the box answered it";
     EnterAsTheKeyboardSaysIt(to, QEvent::KeyRelease, t + 1300);
-    EXPECT_EQ(ups(), 0);
-    EXPECT_EQ(downs(), (std::vector<bool>{false}));
+    EXPECT_EQ(f.ups(), 0);
+    EXPECT_EQ(f.downs(), (std::vector<bool>{false}));
     t += 10000;
   }
 }
