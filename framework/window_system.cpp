@@ -27,21 +27,18 @@
 #include <QScreen>
 #include <QStyle>
 #include <QTextEdit>
-#include <QThread>
 #include <QTimer>
 #include <QVariant>
 #include <QWindow>
 #include <qdrawutil.h>
 #include <algorithm>
-#include <deque>
 #include <map>
 #include <memory>
-#include <optional>
 #include <set>
 #include <unordered_map>
 
 #include "framework/control_classes.h"
-#include "platform/x11_keyboard.h"
+#include "framework/key_witness.h"
 
 namespace {
 
@@ -285,317 +282,6 @@ std::vector<std::pair<QPointer<QWidget>, QPointer<QWidget>>>& FocusAwaitingActiv
   static std::vector<std::pair<QPointer<QWidget>, QPointer<QWidget>>> v;
   return v;
 }
-
-// ----- the keyboard, and where each key went down ------------------------------------------------------------
-// A key's press and its release can reach different windows: a box answered by the press hands the release to the
-// control under it, a button pressed with Enter opens a window whose field gets the release, another program takes
-// the press and the release comes to us, or Qt hands the release to no window at all (one greyed under a box). So the
-// witness keeps two accounts.
-//
-// The keyboard's own (Keyboard): what the X server says of each key, read before Qt hands anything on (see
-// platform/x11_keyboard.h); tests tell it the same way. Its rules:
-//   - a press of a key that is up starts a hold; a press of a key that is down is a repeat of its hold (the server
-//     repeats a held key as presses alone); the key's release ends the hold;
-//   - the keys down when a window of the program gets the keys (the server's keymap) and up here went down elsewhere:
-//     each is in a hold no press of the program started; a key up there and down here came up elsewhere.
-// What it said waits, per key, for the event Qt makes of it (matched by the key's code, press or release, and the
-// server's time); what Qt never hands on is dropped when a later event of that key comes. A hold's repeats wait as
-// one entry, however many pile up while the program is busy: the moments of the first and the last of them. When a
-// key's events pile up past what is kept (Qt handing none of them on), the oldest are forgotten, and an event of Qt
-// from that time is the repeat or release of a hold that went down nowhere: never a press.
-//
-// Where each key went down (KeysDown): the widget that the first event of a hold's press reached (its
-// ShortcutOverride, then its press), until the hold ends. Its rules:
-//   - a press that starts a hold goes down where it arrives; a repeat goes down nowhere new;
-//   - a repeat reaches only the window (a top-level window, or an MDI child) its hold went down in: none reaches a
-//     window that came up while the key was held, nor any window when its hold went down elsewhere;
-//   - a release is heard once, by the control its hold went down in, when the release ends that hold;
-//   - when the program loses the keyboard, every hold went down nowhere: their repeats and releases reach no control.
-// A key event the keyboard said nothing of (another platform, a server without the keyboard extension, an event made
-// by the program or a test) has Qt's word: its repeat flag says whether a press is a repeat and whether a release is
-// one of a held key's. The same event passed on to the parent widget of the one it last reached keeps what was decided
-// where it first arrived. No timer decides anything here. Keys are told apart by the keyboard's own key code (by the
-// Qt key where there is none).
-
-// One thing the keyboard said of a key, waiting for the event Qt makes of it: a press, a run of repeats, a release.
-struct KeyboardEvent {
-  bool press = false;
-  bool repeat = false;
-  unsigned hold = 0;    // the hold it belongs to; 0: a release of a key that was up
-  quint64 first = 0;    // its moment (of a run of repeats: the first that Qt has not handed on yet)
-  quint64 last = 0;     // its moment (of a run of repeats: the last)
-};
-struct KeyboardKey {
-  unsigned hold = 0;                     // the hold the key is in; 0 while it is up
-  std::deque<KeyboardEvent> waiting;     // what Qt has not handed on yet, oldest first
-  quint64 forgottenTo = 0;               // the moment of the last event forgotten (see kWaitingKept); 0: none
-};
-std::map<unsigned, KeyboardKey>& Keyboard() {
-  static std::map<unsigned, KeyboardKey> k;
-  return k;
-}
-bool& KeyboardIsRead() {
-  static bool read = false;
-  return read;
-}
-// A hold is numbered when it starts; numbers never repeat and are never 0.
-unsigned NewHold() {
-  static unsigned last = 0;
-  return ++last;
-}
-// A key's waiting events: its presses, runs of repeats and releases (three a hold at most), for as long as Qt hands
-// none of them on. Past that the oldest are forgotten.
-constexpr std::size_t kWaitingKept = 1024;
-void AwaitQtEvent(KeyboardKey& k, const KeyboardEvent& e) {
-  std::deque<KeyboardEvent>& q = k.waiting;
-  if (e.repeat && !q.empty() && q.back().repeat && q.back().hold == e.hold) {
-    q.back().last = e.last;   // one more repeat of the run
-    return;
-  }
-  q.push_back(e);
-  if (q.size() <= kWaitingKept) return;
-  k.forgottenTo = std::max(k.forgottenTo, q.front().last);
-  q.pop_front();
-}
-void KeyboardPressed(unsigned code, std::uint64_t time) {
-  KeyboardKey& k = Keyboard()[code];
-  const bool repeat = k.hold != 0;
-  if (!repeat) k.hold = NewHold();
-  AwaitQtEvent(k, {true, repeat, k.hold, time, time});
-}
-void KeyboardReleased(unsigned code, std::uint64_t time) {
-  KeyboardKey& k = Keyboard()[code];
-  const unsigned hold = k.hold;
-  k.hold = 0;
-  AwaitQtEvent(k, {false, false, hold, time, time});
-}
-void KeyboardKeysDown(const std::vector<unsigned>& codes) {
-  const std::set<unsigned> down(codes.begin(), codes.end());
-  for (auto& [code, k] : Keyboard())
-    if (k.hold && !down.count(code)) k.hold = 0;
-  for (unsigned code : down) {
-    KeyboardKey& k = Keyboard()[code];
-    if (!k.hold) k.hold = NewHold();
-  }
-}
-// What the witness decided of a key event of Qt that the keyboard told of: whether it repeats a hold, and which.
-struct Verdict {
-  bool repeat = false;
-  unsigned hold = 0;
-};
-// The verdict on a new key event of Qt from the keyboard's event it was made of, which is taken from the waiting ones
-// (with every one before it, which Qt never handed on); none when the keyboard said nothing of it. One forgotten is a
-// repeat (a release) of a hold that went down nowhere.
-std::optional<Verdict> TakeKeyboardEvent(unsigned code, bool press, quint64 time) {
-  const auto it = Keyboard().find(code);
-  if (it == Keyboard().end()) return std::nullopt;
-  KeyboardKey& k = it->second;
-  std::deque<KeyboardEvent>& q = k.waiting;
-  const auto e = std::find_if(q.begin(), q.end(), [&](const KeyboardEvent& x) {
-    return x.press == press && x.first <= time && time <= x.last;
-  });
-  if (e != q.end()) {
-    const Verdict taken{e->repeat, e->hold};
-    if (e->repeat) {
-      e->first = time;   // the run's later repeats still wait
-      q.erase(q.begin(), e);
-    } else {
-      q.erase(q.begin(), e + 1);
-    }
-    return taken;
-  }
-  if (time <= k.forgottenTo) return Verdict{press, 0};
-  return std::nullopt;
-}
-
-// The verdict on one key event of Qt, kept while the event may still be on its way through the widgets (its press's
-// ShortcutOverride, then the press; at the window, then at each widget up the chain). The newest verdict of a key is
-// open: the stages of one event find it there; an older one only the event objects it was made on. An event is on
-// its way at most as long as the event loop it came in runs, so a verdict goes once its loop has ended, or once a
-// later event of its key comes in the same loop.
-struct KeyEventVerdict {
-  bool press = false;
-  long long key = 0;
-  quint64 time = 0;
-  Verdict verdict;
-  int loop = 0;   // the level of the event loop the event came in
-  std::vector<const QEvent*> events;
-};
-std::deque<KeyEventVerdict>& Verdicts() {
-  static std::deque<KeyEventVerdict> v;
-  return v;
-}
-int LoopLevel() { return QThread::currentThread()->loopLevel(); }
-// The verdicts of events that came in loops that have ended go: those events are on their way no more.
-void ForgetEndedLoops(int level) {
-  std::deque<KeyEventVerdict>& v = Verdicts();
-  v.erase(std::remove_if(v.begin(), v.end(), [&](const KeyEventVerdict& x) { return x.loop > level; }), v.end());
-}
-
-long long KeyIdOf(const QKeyEvent* k) {
-  return k->nativeScanCode() ? (1LL << 40) | k->nativeScanCode() : static_cast<long long>(k->key());
-}
-// A key event the keyboard can have told of: it carries the server's key code and moment.
-bool FromTheKeyboard(const QKeyEvent* k) { return k->timestamp() && k->nativeScanCode(); }
-bool IsPressEvent(const QKeyEvent* k) { return k->type() != QEvent::KeyRelease; }
-bool MadeOn(const KeyEventVerdict& v, const QKeyEvent* k) {
-  return std::find(v.events.begin(), v.events.end(), k) != v.events.end();
-}
-// The verdict already made on this event (at an earlier stage); nullptr when none. Records nothing.
-KeyEventVerdict* VerdictMadeOn(const QKeyEvent* k) {
-  if (!FromTheKeyboard(k)) return nullptr;
-  const long long key = KeyIdOf(k);
-  bool newest = true;
-  std::deque<KeyEventVerdict>& v = Verdicts();
-  for (auto it = v.rbegin(); it != v.rend(); ++it) {
-    if (it->key != key) continue;
-    if (it->press == IsPressEvent(k) && it->time == k->timestamp() && (newest || MadeOn(*it, k))) return &*it;
-    newest = false;
-  }
-  return nullptr;
-}
-// The verdict on a key event of Qt (a press's ShortcutOverride counts as the press): the one made at an earlier
-// stage of the event, else one made now from the keyboard's waiting events, and kept. None when the keyboard
-// said nothing of it.
-std::optional<Verdict> RecordVerdict(const QKeyEvent* k) {
-  if (!FromTheKeyboard(k)) return std::nullopt;
-  const int level = LoopLevel();
-  ForgetEndedLoops(level);
-  if (KeyEventVerdict* made = VerdictMadeOn(k)) {
-    if (!MadeOn(*made, k)) made->events.push_back(k);
-    return made->verdict;
-  }
-  const std::optional<Verdict> taken = TakeKeyboardEvent(k->nativeScanCode(), IsPressEvent(k), k->timestamp());
-  if (!taken) return std::nullopt;
-  const long long key = KeyIdOf(k);
-  // The key's earlier events in this loop have gone their way.
-  std::deque<KeyEventVerdict>& v = Verdicts();
-  v.erase(std::remove_if(v.begin(), v.end(), [&](const KeyEventVerdict& x) { return x.key == key && x.loop == level; }),
-          v.end());
-  v.push_back({IsPressEvent(k), key, k->timestamp(), *taken, level, {k}});
-  return v.back().verdict;
-}
-// A press that repeats a key held down: the verdict made on it, else Qt's word. Records nothing.
-bool IsRepeat(const QKeyEvent* k) {
-  const KeyEventVerdict* v = VerdictMadeOn(k);
-  return v ? v->verdict.repeat : k->isAutoRepeat();
-}
-
-struct KeyDown {
-  unsigned hold = 0;               // the keyboard's hold, or one of the witness's own on Qt's word
-  QPointer<QWidget> where;         // where it went down
-  QPointer<QWidget> last;          // the widget its press last reached (passed on upwards from `where`)
-  QPointer<QWidget> window;        // the window it went down in (KeysWindowOf(where))
-  const QEvent* event = nullptr;   // the event of its press that last reached `last` (asked twice, noted once)
-};
-std::map<long long, KeyDown>& KeysDown() {
-  static std::map<long long, KeyDown> k;
-  return k;
-}
-// The release on its way through the widgets: its key, the control it is for (0 once heard, or when its hold went
-// down nowhere), the widget it last reached and the event itself.
-struct KeyUp {
-  long long key = 0;
-  Hwnd heardBy = 0;
-  QPointer<QWidget> last;
-  const QEvent* event = nullptr;
-};
-KeyUp& ReleaseUnderWay() {
-  static KeyUp r;
-  return r;
-}
-
-// The window whose keys a widget takes: the MDI child it lies in, else its top-level window.
-QWidget* KeysWindowOf(QWidget* w) {
-  for (QWidget* p = w; p; p = p->parentWidget())
-    if (p->isWindow() || qobject_cast<QMdiSubWindow*>(p)) return p;
-  return nullptr;
-}
-// The event passed on from the widget it last reached to that widget's parent (Qt hands a key event up so while no
-// widget takes it).
-bool PassedOnUpwards(const QPointer<QWidget>& last, const QWidget* to) {
-  return last && last->parentWidget() == to;
-}
-bool IsKeyEvent(const QEvent* e) {
-  const QEvent::Type t = e->type();
-  return t == QEvent::ShortcutOverride || t == QEvent::KeyPress || t == QEvent::KeyRelease;
-}
-
-// A held key's repeats reach only the window its hold went down in (`down`: where its key went down, if anywhere):
-// a repeat to `to` in another window, or of a hold that went down nowhere, is stray. On Qt's word, a repeat of a key
-// never noted down (made by the program) goes where it is sent.
-bool RepeatIsStray(const KeyDown* down, const std::optional<Verdict>& verdict, QWidget* to) {
-  const bool ours =
-      down && down->where && down->window == KeysWindowOf(to) && (!verdict || down->hold == verdict->hold);
-  return verdict ? !ours : down && !ours;
-}
-
-// Notes a key's press (its ShortcutOverride and its press) and its release, at every stage they reach. True when the
-// event is to go no further: the repeat of a key whose hold went down in another window (or nowhere).
-bool NoteKeyEvent(QObject* receiver, QEvent* e) {
-  if (!IsKeyEvent(e)) return false;
-  auto* k = static_cast<QKeyEvent*>(e);
-  const bool release = e->type() == QEvent::KeyRelease;
-  const long long key = KeyIdOf(k);
-  const std::optional<Verdict> verdict = RecordVerdict(k);   // at the event's first stage, wherever that is
-  KeyUp& up = ReleaseUnderWay();
-  if (!receiver->isWidgetType()) {   // the window, before it hands the event to its widget: a new event
-    if (release) up.event = nullptr;
-    return false;
-  }
-  auto* to = static_cast<QWidget*>(receiver);
-  const auto it = KeysDown().find(key);
-  const bool noted = it != KeysDown().end();
-  if (!release) {
-    if (verdict ? verdict->repeat : k->isAutoRepeat()) {
-      const bool stray = RepeatIsStray(noted ? &it->second : nullptr, verdict, to);
-      if (stray && e->type() == QEvent::ShortcutOverride) k->accept();   // no shortcut either
-      return stray;
-    }
-    if (noted && it->second.event == e && it->second.last == to) return false;
-    if (noted && (!verdict || it->second.hold == verdict->hold) && PassedOnUpwards(it->second.last, to)) {
-      it->second.last = to;
-      it->second.event = e;
-      return false;
-    }
-    // A later stage of an older hold's press (a box's loop ran inside it) leaves the newer hold where it went down.
-    if (verdict && noted && it->second.hold > verdict->hold) return false;
-    KeysDown()[key] = {verdict ? verdict->hold : NewHold(), to, to, KeysWindowOf(to), e};
-    return false;
-  }
-  if (up.event == e && up.key == key && PassedOnUpwards(up.last, to)) {
-    up.last = to;
-    return false;
-  }
-  // On Qt's word a release marked as a held key's is no release of the key (Qt saw its press): it is heard by none.
-  if (!verdict && k->isAutoRepeat()) {
-    up = {key, 0, to, e};
-    return false;
-  }
-  const bool ends = noted && (!verdict || it->second.hold == verdict->hold);
-  up = {key, ends && it->second.where ? WinHandleOfWidget(it->second.where) : 0, to, e};
-  if (noted) KeysDown().erase(it);
-  return false;
-}
-// The program lost the keyboard: the keys down now come up at another program.
-void ForgetKeysDown() {
-  KeysDown().clear();
-  ReleaseUnderWay() = {};
-}
-
-// Every key event of the application, before any window sees it. A press comes first as a ShortcutOverride to the
-// same widget, which no filter keeps: a press another filter keeps from the windows (the message loop's click of a
-// button on Enter, an accelerator) is noted all the same.
-class KeyWitness : public QObject {
- public:
-  bool eventFilter(QObject* o, QEvent* e) override {
-    if (e->type() == QEvent::ApplicationDeactivate) {
-      ForgetKeysDown();
-      return false;
-    }
-    return NoteKeyEvent(o, e);
-  }
-};
 
 // A control's own handling of a message (the controls layer), then the generic one.
 LResult ControlDefault(Hwnd h, unsigned msg, WParam wParam, LParam lParam) {
@@ -848,7 +534,7 @@ bool EventFilter::controlEvent(Hwnd h, QWidget* control, QWidget* w, QEvent* e) 
       bool press = e->type() == QEvent::KeyPress;
       // A control hears of a key's release only when the key went down in it, once (never a held key's repeat).
       if (!press && !WinHearsKeyRelease(h, k)) return false;
-      LParam lp = press ? (1 | (IsRepeat(k) ? (LParam(1) << 30) : 0)) : LParam(0xC0000001u);
+      LParam lp = press ? (1 | (KeyWitnessSaysRepeat(k) ? (LParam(1) << 30) : 0)) : LParam(0xC0000001u);
       bool passed = DispatchFromQt(h, press ? WM_KEYDOWN : WM_KEYUP, static_cast<WParam>(vk), lp);
       if (!IsWindow(h)) return true;
       return !passed;
@@ -955,12 +641,13 @@ class KeysKeeper : public QWidget {
     control->setFocusPolicy(policy);
     show();
   }
-  // The control it keeps the keys for; nullptr once it is on its way out.
-  QWidget* control() const { return control_; }
+  // The control it keeps the keys for; nullptr once it is on its way out, or once the control is gone.
+  QWidget* control() const { return retired_ ? nullptr : control_.data(); }
+  bool retired() const { return retired_; }
   // Its keys went to another control of its window: it goes, and keeps no control's keys meanwhile (the control
   // greyed again before it is gone gets a keeper of its own).
   void Retire() {
-    control_ = nullptr;
+    retired_ = true;
     deleteLater();
   }
 
@@ -970,6 +657,7 @@ class KeysKeeper : public QWidget {
 
  private:
   QPointer<QWidget> control_;
+  bool retired_ = false;
 };
 // A control greyed itself: its window (and every widget up to it) is not.
 bool InAnEnabledParent(const QWidget* w) { return w && w->parentWidget() && w->parentWidget()->isEnabled(); }
@@ -981,10 +669,10 @@ KeysKeeper* EnsureKeeper(QWidget* control, Hwnd h) {
       if (auto* k = dynamic_cast<KeysKeeper*>(o); k && k->control() == control) return k;
   return new KeysKeeper(control, h);
 }
-// A keeper whose keys went to another control of its window goes.
+// A keeper whose keys went to another control of its window goes, also one whose control is gone meanwhile.
 void RetireKeeper(QWidget* old, QWidget* now) {
   auto* k = dynamic_cast<KeysKeeper*>(old);
-  if (k && k->control() && now && now->window() == k->window()) k->Retire();
+  if (k && !k->retired() && now && now->window() == k->window()) k->Retire();
 }
 
 // Focus messages come after Qt handled the change (an edit has placed its cursor and selection by then).
@@ -1002,9 +690,7 @@ void Watch(QWidget* w) {
   if (!focusConnected && qApp) {
     focusConnected = true;
     QObject::connect(qApp, &QApplication::focusChanged, Filter(), &OnFocusChanged);
-    static KeyWitness* witness = new KeyWitness;
-    qApp->installEventFilter(witness);
-    KeyboardIsRead() = platform::ListenToTheKeyboard({&KeyboardPressed, &KeyboardReleased, &KeyboardKeysDown});
+    KeyWitnessStart();
   }
   if (!w || w->property(kWatchedProperty).toBool()) return;
   w->setProperty(kWatchedProperty, true);
@@ -1498,28 +1184,6 @@ Hwnd WinFormOfWindow(QWidget* window) {
   const Hwnd h = PropertyHandle(window);
   const FormWin* f = h ? FormOf(h) : nullptr;
   return f && f->outer == window && (f->kind == WIN_TOPLEVEL_FORM || f->kind == WIN_MDI_FRAME) ? h : 0;
-}
-
-bool WinKeyPressIsStray(QObject* receiver, QKeyEvent* press) {
-  if (!receiver || !press || (press->type() != QEvent::KeyPress && press->type() != QEvent::ShortcutOverride))
-    return false;
-  return NoteKeyEvent(receiver, press);
-}
-
-void WinKeyboardPressed(unsigned keyCode, std::uint64_t time) { KeyboardPressed(keyCode, time); }
-void WinKeyboardReleased(unsigned keyCode, std::uint64_t time) { KeyboardReleased(keyCode, time); }
-void WinKeyboardKeysDown(const std::vector<unsigned>& keyCodes) { KeyboardKeysDown(keyCodes); }
-bool WinKeyboardIsRead() { return KeyboardIsRead(); }
-std::size_t WinKeyboardEventsWaiting(unsigned keyCode) {
-  const auto it = Keyboard().find(keyCode);
-  return it == Keyboard().end() ? 0 : it->second.waiting.size();
-}
-
-bool WinHearsKeyRelease(Hwnd h, const QKeyEvent* release) {
-  KeyUp& up = ReleaseUnderWay();
-  if (!release || !h || up.heardBy != h || up.key != KeyIdOf(release)) return false;
-  up.heardBy = 0;
-  return true;
 }
 
 void WinWatchWindow(Hwnd h) {

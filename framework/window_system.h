@@ -30,6 +30,7 @@
 #include <string>
 #include <vector>
 
+#include "framework/key_witness.h"
 #include "framework/win.h"
 
 class QWidget;
@@ -112,40 +113,7 @@ Hwnd WinHandleOfWidget(QWidget* w);
 // The form whose own window a top-level widget is (a top-level form or the MDI frame); 0 for a window that is no
 // form: a message box, a file, printer, font or colour dialog, a menu.
 Hwnd WinFormOfWindow(QWidget* window);
-// Keys: the window system keeps two accounts, from filters of its own, and no timer decides anything in them.
-// The keyboard's own, where the platform gives it (the X11 platform: the X server's, see platform/x11_keyboard.h):
-//   - a press of a key that is up starts a hold; a press of a key that is down is a repeat of its hold (the server
-//     repeats a held key as presses alone); its release ends the hold;
-//   - a hold lasts from its press to its release however many repeats come between and however long Qt takes to
-//     hand them on (they wait for Qt's events as one); what the keyboard said and is kept no longer (a key's events
-//     piling up while Qt hands none of them on) is a repeat or a release of a hold that went down nowhere, never a
-//     press;
-//   - when a window of the program gets the keys, the keys the server says are down and were up here went down
-//     elsewhere (a hold no press of the program started); a key up there and down here came up elsewhere.
-// Where each key went down: the widget the first event of a hold's press reached (its ShortcutOverride, then its
-// press), until the hold ends, wherever its release goes:
-//   - a repeat reaches only the window (a top-level window or an MDI child) its hold went down in: none reaches a
-//     window that came up while the key was held, nor any window when the hold went down elsewhere;
-//   - a control gets WM_KEYUP for a release only when the release ends a hold that went down in it, once:
-//     WinHearsKeyRelease is true for that control and that release the first time it is asked, then false;
-//   - the program loses the keyboard when Qt says the application was deactivated: then every hold went down
-//     nowhere (its repeats and its release reach no control).
-// WM_KEYDOWN's bit 30 marks a repeat. A key event the keyboard said nothing of (another platform, a server without
-// the keyboard extension, an event made by the program or a test) has Qt's word: its repeat flag.
-bool WinHearsKeyRelease(Hwnd h, const QKeyEvent* release);
-// A press (or its ShortcutOverride) to `receiver` that is to go nowhere: the repeat of a key that went down in another
-// window, or at another program. A filter that acts on presses before the windows asks this first.
-bool WinKeyPressIsStray(QObject* receiver, QKeyEvent* press);
-// The keyboard's own account, told as the keyboard says it, in its order: the X11 platform's listener tells it, and
-// tests tell it the same way before they hand Qt the events. Key codes are Qt's native scan codes of the keys, times
-// the timestamps of their events.
-void WinKeyboardPressed(unsigned keyCode, std::uint64_t time);
-void WinKeyboardReleased(unsigned keyCode, std::uint64_t time);
-void WinKeyboardKeysDown(const std::vector<unsigned>& keyCodes);   // every key down as a window gets the keys
-// True when the platform gives the keyboard's own account (known once the first window is watched).
-bool WinKeyboardIsRead();
-// How many of the keyboard's events of a key wait for the events Qt makes of them (a hold's repeats wait as one).
-std::size_t WinKeyboardEventsWaiting(unsigned keyCode);
+// Keys, and where each went down: framework/key_witness.h.
 // Turns the Qt events of a window into messages (see the top of this header). WinCreateWindow does it for every
 // window it makes; FrmInitControl does it for the controls it sets up. A scroll area's viewport and a widget's
 // focus proxy report as the window itself.

@@ -17,10 +17,11 @@
 namespace platform {
 
 // What the keyboard says, told to the window system in the order the server said it. Key codes are the server's
-// (as Qt's native scan code of a key event); times are the server's clock in milliseconds (as Qt's timestamp).
+// (as Qt's native scan code of a key event); times are the server's clock, 32 bits of milliseconds that come round to
+// 0 every 49.7 days (as Qt's timestamp).
 struct KeyboardAccount {
-  void (*pressed)(unsigned keyCode, std::uint64_t time) = nullptr;
-  void (*released)(unsigned keyCode, std::uint64_t time) = nullptr;
+  void (*pressed)(unsigned keyCode, std::uint32_t time) = nullptr;
+  void (*released)(unsigned keyCode, std::uint32_t time) = nullptr;
   void (*keysDown)(const std::vector<unsigned>& keyCodes) = nullptr;   // every key down at that moment
 };
 

@@ -1,6 +1,7 @@
 // The form runtime: modal and modeless showing, owners, closing, Esc and Tab in the loop, resize rules, the control
 // subclass behaviour and the clean-up on destruction.
 #include <QApplication>
+#include <QDialog>
 #include <QFileDialog>
 #include <QMenu>
 #include <QMenuBar>
@@ -14,7 +15,9 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 #include <functional>
+#include <source_location>
 #include <map>
 #include <vector>
 
@@ -512,14 +515,25 @@ TEST_F(FormRuntime, AcceleratorsOfTheFormBecomeCommands) {
 // Keys.
 // ---------------------------------------------------------------------------------------------------------------
 
-// Runs `drive` from inside the loop of the next window that runs one (a box, a dialog), once it is shown.
-void InNextLoop(std::function<void(QWidget*)> drive) {
+// Runs `drive` from inside the loop of the next window that runs one (a box, a dialog), once it is shown. A window
+// that `drive` left up and nothing answers within 10 s fails the test where `drive` was given, and is closed: its loop
+// ends, and so does the case.
+void InNextLoop(std::function<void(QWidget*)> drive, std::source_location where = std::source_location::current()) {
   QMetaObject::invokeMethod(
       qApp,
-      [drive] {
-        QWidget* modal = QApplication::activeModalWidget();
+      [drive, where] {
+        QPointer<QWidget> modal = QApplication::activeModalWidget();
         ASSERT_NE(modal, nullptr) << "no window runs a loop";
         drive(modal);
+        if (!modal || !modal->isVisible()) return;
+        QTimer::singleShot(10000, modal, [modal, where] {
+          if (!modal->isVisible()) return;
+          ADD_FAILURE_AT(where.file_name(), static_cast<int>(where.line()))
+              << "nothing answered the window \"" << modal->windowTitle().toStdString() << "\" in 10 s";
+          if (auto* dialog = qobject_cast<QDialog*>(modal.data())) dialog->done(QDialog::Rejected);
+          else if (const Hwnd form = WinFormOfWindow(modal)) FrmClose(form, 0);
+          else modal->close();
+        });
       },
       Qt::QueuedConnection);
 }
@@ -801,6 +815,30 @@ TEST_F(FormRuntime, AGreyedControlKeepsTheKeysInAnyOrderOfCallsWithinOneHandler)
     EXPECT_EQ(WinGetFocus(), row.remove) << "Tab did not go on from the greyed button's place";
   }
   gHandler = nullptr;
+}
+
+// A control destroyed while it is greyed with the keys: its keeper holds them until they move on to another control of
+// the window, and then goes; the window keeps no widget of the control.
+TEST_F(FormRuntime, AGreyedControlDestroyedWithTheKeysLeavesNothingInItsWindowOnceTheKeysMoveOn) {
+  CommandRow row;
+  AddCommandRowOnShow(row);
+  FrmShowForm(gTop, 0, 0, 0);
+  Activate(gTopWin);
+  QWidget* client = WinClientWidget(gTopWin);
+  const auto widgets = [&] { return client->findChildren<QWidget*>().size(); };
+  WinSetFocus(row.create);
+  ProcessEvents();
+  const auto before = widgets();
+  WinEnableWindow(row.create, false);
+  ASSERT_EQ(WinGetFocus(), row.create);
+  WinDestroyWindow(row.create);
+  ProcessEvents();
+  WinSetFocus(row.after);
+  ProcessEvents();
+  EXPECT_EQ(WinGetFocus(), row.after);
+  EXPECT_EQ(widgets(), before - 1) << "a widget of the destroyed control stayed in its window";
+  KeyWhereTheKeysAre(Qt::Key_A);
+  EXPECT_EQ(static_cast<QLineEdit*>(WinWidget(row.after))->text(), "a");
 }
 
 // A control hears of a key's release (WM_KEYUP) only when the key went down in it, once: not after a press in another
@@ -1216,34 +1254,67 @@ TEST_F(FormRuntime, AHeldKeysRepeatsPiledUpWhileTheProgramIsBusyStayOneHold) {
   EXPECT_EQ(WinKeyboardEventsWaiting(kEnterCode), 0u);
 }
 
-// A key's presses and releases that pile up past what is kept while Qt hands none of them on: those no longer kept
-// reach no control, neither as a press nor as a release; those kept are presses and releases as ever, and so is the
-// key's next press.
-TEST_F(FormRuntime, AKeysEventsNoLongerKeptAreNeverAPress) {
+// A key tapped many times while the program is busy (the X server tells of every press and release, and Qt hands them
+// on only when the program is back): every tap arrives as a press and a release of its own, however many pile up.
+TEST_F(FormRuntime, EveryTapOfAKeyPiledUpWhileTheProgramIsBusyArrives) {
   const KeyedField f;
   using fintest::kEnterCode;
-  const quint64 t = 900000;
-  constexpr int kTaps = 600;   // a press and a release each
+  const std::uint32_t t = 900000;
+  constexpr int kTaps = 600;
   for (int i = 0; i < kTaps; ++i) {
     WinKeyboardPressed(kEnterCode, t + 20 * i);
     WinKeyboardReleased(kEnterCode, t + 20 * i + 10);
   }
-  const std::size_t kept = WinKeyboardEventsWaiting(kEnterCode);
-  ASSERT_LT(kept, 2u * kTaps) << "nothing was forgotten";
-  ASSERT_GT(kept, 0u);
   for (int i = 0; i < kTaps; ++i) {
     fintest::SendEnterAsTheDesktop(f.widget(), QEvent::KeyPress, t + 20 * i);
     fintest::SendEnterAsTheDesktop(f.widget(), QEvent::KeyRelease, t + 20 * i + 10);
   }
   const std::vector<bool> downs = f.downs();
-  EXPECT_EQ(downs.size(), kept / 2) << "an event no longer kept was taken for a press";
-  EXPECT_EQ(std::count(downs.begin(), downs.end(), true), 0);
-  EXPECT_EQ(f.ups(), static_cast<int>(kept / 2));
-  gCtlLog.clear();
-  fintest::EnterAsTheKeyboardSaysIt(f.widget(), QEvent::KeyPress, t + 20 * kTaps + 500);
-  fintest::EnterAsTheKeyboardSaysIt(f.widget(), QEvent::KeyRelease, t + 20 * kTaps + 600);
-  EXPECT_EQ(f.downs(), (std::vector<bool>{false}));
-  EXPECT_EQ(f.ups(), 1);
+  EXPECT_EQ(downs.size(), static_cast<std::size_t>(kTaps)) << "a tap was lost, or a release taken for a press";
+  EXPECT_EQ(std::count(downs.begin(), downs.end(), true), 0) << "a tap was taken for a repeat";
+  EXPECT_EQ(f.ups(), kTaps);
+  EXPECT_EQ(WinKeyboardEventsWaiting(kEnterCode), 0u);
+}
+
+// The X server's clock is 32 bits of milliseconds and comes round to 0 every 49.7 days. A key held while it comes
+// round is one hold, as at any other moment: Enter pressed 924 ms before the turn, 20 repeats 33 ms apart from 660 ms
+// on (the ninth at the turn's own moment 0), let go at 1.5 s; the repeats handed on as they come, or piling up while
+// the program is busy and handed on after. The same hold 90 s before the turn is the control.
+TEST_F(FormRuntime, AKeyHeldWhileTheServersClockComesRoundIsOneHold) {
+  const KeyedField f;
+  using fintest::EnterAsTheKeyboardSaysIt;
+  using fintest::kEnterCode;
+  constexpr int kRepeats = 20;
+  constexpr std::uint32_t kTurn = 0;
+  const struct {
+    const char* what;
+    std::uint32_t press;
+    bool piledUp;
+  } holds[] = {{"90 s before the turn, handed on as they come", kTurn - 924 - 90000, false},
+               {"90 s before the turn, piled up", kTurn - 924 - 90000, true},
+               {"across the turn, handed on as they come", kTurn - 924, false},
+               {"across the turn, piled up", kTurn - 924, true}};
+  for (const auto& h : holds) {
+    SCOPED_TRACE(h.what);
+    gCtlLog.clear();
+    const auto at = [&](int ms) { return static_cast<std::uint32_t>(h.press + static_cast<std::uint32_t>(ms)); };
+    EnterAsTheKeyboardSaysIt(f.widget(), QEvent::KeyPress, at(0));
+    if (h.piledUp) {
+      for (int i = 0; i < kRepeats; ++i) WinKeyboardPressed(kEnterCode, at(660 + 33 * i));
+      WinKeyboardReleased(kEnterCode, at(1500));
+      EXPECT_EQ(WinKeyboardEventsWaiting(kEnterCode), 2u) << "the repeats do not wait as one run";
+      for (int i = 0; i < kRepeats; ++i) fintest::SendEnterAsTheDesktop(f.widget(), QEvent::KeyPress, at(660 + 33 * i));
+      fintest::SendEnterAsTheDesktop(f.widget(), QEvent::KeyRelease, at(1500));
+    } else {
+      for (int i = 0; i < kRepeats; ++i) EnterAsTheKeyboardSaysIt(f.widget(), QEvent::KeyPress, at(660 + 33 * i));
+      EnterAsTheKeyboardSaysIt(f.widget(), QEvent::KeyRelease, at(1500));
+    }
+    std::vector<bool> oneHold(kRepeats + 1, true);
+    oneHold.front() = false;
+    EXPECT_EQ(f.downs(), oneHold) << "a repeat was taken for a press";
+    EXPECT_EQ(f.ups(), 1);
+    EXPECT_EQ(WinKeyboardEventsWaiting(kEnterCode), 0u);
+  }
 }
 
 // The program loses the keyboard while a menu bar has it (another window takes the keys, or the program is no longer
