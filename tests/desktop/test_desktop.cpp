@@ -436,7 +436,10 @@ void StallTheProgram(unsigned long ms) { QThread::msleep(ms); }
 // desktop sent a key held down, its repeats included.
 class DesktopPresses : public QObject {
  public:
-  explicit DesktopPresses(int key) : key_(key) { QCoreApplication::instance()->installEventFilter(this); }
+  // Presses of `key` with at least the modifiers `with`.
+  explicit DesktopPresses(int key, Qt::KeyboardModifiers with = Qt::NoModifier) : key_(key), with_(with) {
+    QCoreApplication::instance()->installEventFilter(this);
+  }
   ~DesktopPresses() override { QCoreApplication::instance()->removeEventFilter(this); }
   int count() const { return static_cast<int>(moments_.size()); }
 
@@ -446,7 +449,7 @@ class DesktopPresses : public QObject {
   bool eventFilter(QObject*, QEvent* e) override {
     if (e->type() == QEvent::KeyPress || e->type() == QEvent::ShortcutOverride) {
       const auto* k = static_cast<QKeyEvent*>(e);
-      if (k->key() == key_ && k->timestamp()) moments_.insert(k->timestamp());
+      if (k->key() == key_ && (k->modifiers() & with_) == with_ && k->timestamp()) moments_.insert(k->timestamp());
     }
     return false;
   }
@@ -454,6 +457,7 @@ class DesktopPresses : public QObject {
 
  private:
   int key_;
+  Qt::KeyboardModifiers with_;
   std::set<unsigned long> moments_;
 };
 
@@ -2057,6 +2061,45 @@ TEST_F(DesktopTellerChild, AnEnterPressedAgainAtOnceAndHeldAnswersNothing) {
   });
 }
 
+// Y held down on the teller's "SIMPAN" (a book resting on the keyboard) and "SIMPAN" clicked with the mouse: the
+// question comes up while the desktop goes on repeating Y into it, and goes on once Alt is pressed as well. Those
+// repeats went down in the teller, not in the question: none answers it, neither as Y nor as Alt+Y, the shortcut of
+// its "Yes". The keys are let go and the clerk answers No with the mouse; nothing is stored. One round idle, two busy.
+TEST_F(DesktopTellerChild, AKeyHeldWhenAClickOpensTheQuestionAnswersNothingAlsoWithAlt) {
+  TellerRounds(1, 2, [](TellerRound& r) {
+    WinSetFocus(gFormTabunganSaveButton);
+    ASSERT_TRUE(Until([] { return HasFocus(gFormTabunganSaveButton); })) << r.name << ": \"SIMPAN\" never had the keys";
+    QWidget* simpan = WinWidget(gFormTabunganSaveButton);
+    AskedOnceAndAnsweredByTheClerk(
+        r, "a click on \"SIMPAN\" with Y held",
+        [&] {
+          r.hand.Down(XK_y);
+          Pump(300);
+          r.hand.Click(simpan->mapToGlobal(simpan->rect().center()));
+        },
+        [&](QMessageBox* box) {
+          // Held until the desktop has repeated Y into the question ten times, then ten more with Alt (a minute at
+          // the most each).
+          const DesktopPresses y(Qt::Key_Y), altY(Qt::Key_Y, Qt::AltModifier);
+          Until([&] { return y.count() >= 10 || !box->isVisible(); }, 60000);
+          EXPECT_TRUE(box->isVisible()) << r.name << ": a repeat of Y answered the question";
+          r.hand.Down(XK_Alt_L);
+          Until([&] { return altY.count() >= 10 || !box->isVisible(); }, 60000);
+          KeepScreen("teller-y-and-alt-held-into-its-question-round-" + std::to_string(r.number) + ".png");
+          EXPECT_TRUE(box->isVisible()) << r.name << ": a repeat of Alt+Y answered the question";
+          EXPECT_GE(y.count(), 10) << r.name << ": the desktop repeated Y into the question only " << y.count()
+                                   << " times in a minute";
+          EXPECT_GE(altY.count(), 10) << r.name << ": the desktop repeated Alt+Y into the question only "
+                                      << altY.count() << " times in a minute";
+          r.hand.Up(XK_y);
+          r.hand.Up(XK_Alt_L);
+          if (r.hand.Settle()) Pump(300);
+        },
+        0);
+    WinSetFocus(gFormTabunganAmountEdit);
+  });
+}
+
 // F10 in the main window puts the keys into its menu bar; another program comes up, takes the keys and quits. Back in
 // the main window, F10 and Down open the File menu (Escape twice leaves it). Three rounds, the machine busy.
 TEST_F(DesktopProgramChild, TheMenuBarGivesTheKeysBackWhenAnotherProgramTakesThem) {
@@ -2616,6 +2659,10 @@ TEST_F(DesktopTest, AWindowGettingTheKeysForTheFirstTimeWithAKeyHeldElsewhereHea
 
 TEST_F(DesktopTest, AnEnterPressedAgainAtOnceAndHeldAnswersNothing) {
   ExpectPasses("DesktopTellerChild.AnEnterPressedAgainAtOnceAndHeldAnswersNothing");
+}
+
+TEST_F(DesktopTest, AKeyHeldWhenAClickOpensTheQuestionAnswersNothingAlsoWithAlt) {
+  ExpectPasses("DesktopTellerChild.AKeyHeldWhenAClickOpensTheQuestionAnswersNothingAlsoWithAlt");
 }
 
 TEST_F(DesktopTest, AQuickEnterOnUpdateWithNoAmountIsRefusedAndEnterClosesTheBox) {
