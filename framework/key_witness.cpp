@@ -162,13 +162,12 @@ std::map<long long, KeyDown>& KeysDown() {
   static std::map<long long, KeyDown> k;
   return k;
 }
-// The release on its way through the widgets: its key, the control that hears it (0 when its hold went down
-// nowhere, or it ends none), the widget it last reached and the event itself.
+// The release on its way through the widgets: its key, and the control that hears it (0 when it ends no hold that
+// went down in a control). Decided anew at each widget it reaches: a control's parent is its form, which hears no
+// keys, and the hold has ended by then.
 struct ReleaseOnItsWay {
   long long key = 0;
   Hwnd heardBy = 0;
-  QPointer<QWidget> last;
-  const QEvent* event = nullptr;
 };
 ReleaseOnItsWay& ReleaseUnderWay() {
   static ReleaseOnItsWay r;
@@ -216,23 +215,17 @@ void NotePress(const QKeyEvent* k, const std::optional<Verdict>& verdict, QWidge
 }
 
 // A release, at one stage of its way: the control its hold went down in hears it when it ends that hold.
-void NoteRelease(const QKeyEvent* k, const std::optional<Verdict>& verdict, QWidget* to) {
-  ReleaseOnItsWay& up = ReleaseUnderWay();
+void NoteRelease(const QKeyEvent* k, const std::optional<Verdict>& verdict) {
   const long long key = KeyIdOf(k);
-  if (up.event == k && up.key == key && PassedOnUpwards(up.last, to)) {
-    up.last = to;
-    return;
-  }
+  ReleaseOnItsWay& up = ReleaseUnderWay();
+  up = {key, 0};
   // On Qt's word a release marked as a held key's is no release of the key (Qt saw its press): it is heard by none.
-  if (!verdict && k->isAutoRepeat()) {
-    up = {key, 0, to, k};
-    return;
-  }
+  if (!verdict && k->isAutoRepeat()) return;
   const auto it = KeysDown().find(key);
-  const bool noted = it != KeysDown().end();
-  const bool ends = noted && (!verdict || it->second.hold == verdict->hold);
-  up = {key, ends && it->second.where ? WinHandleOfWidget(it->second.where) : 0, to, k};
-  if (noted) KeysDown().erase(it);
+  if (it == KeysDown().end()) return;
+  const KeyDown& down = it->second;
+  if ((!verdict || down.hold == verdict->hold) && down.where) up.heardBy = WinHandleOfWidget(down.where);
+  KeysDown().erase(it);
 }
 
 bool IsKeyEvent(const QEvent* e) {
@@ -244,15 +237,11 @@ bool IsKeyEvent(const QEvent* e) {
 bool NoteKeyEvent(QObject* receiver, QEvent* e) {
   if (!IsKeyEvent(e)) return false;
   auto* k = static_cast<QKeyEvent*>(e);
-  const bool release = e->type() == QEvent::KeyRelease;
   const std::optional<Verdict> verdict = RecordVerdict(k);   // at the event's first stage, wherever that is
-  if (!receiver->isWidgetType()) {   // the window, before it hands the event to its widget: a new event
-    if (release) ReleaseUnderWay().event = nullptr;
-    return false;
-  }
+  if (!receiver->isWidgetType()) return false;                 // the window, before it hands the event to its widget
   auto* to = static_cast<QWidget*>(receiver);
-  if (release) {
-    NoteRelease(k, verdict, to);
+  if (e->type() == QEvent::KeyRelease) {
+    NoteRelease(k, verdict);
     return false;
   }
   if (IsRepeat(k, verdict)) return RepeatIsStray(k, verdict, to);

@@ -1148,6 +1148,7 @@ TEST_F(FormRuntime, AHeldKeyIsOnePress) {
     fintest::SendEnterAsTheDesktop(to, QEvent::KeyRelease, t + 33 * i, true);
     fintest::SendEnterAsTheDesktop(to, QEvent::KeyPress, t + 33 * i, true);
   }
+  EXPECT_EQ(f.ups(), 0) << "a release Qt marks as a held key's was heard while the key was held";
   fintest::SendEnterAsTheDesktop(to, QEvent::KeyRelease, t + 500);
   EXPECT_EQ(f.ups(), 1);
   EXPECT_EQ(f.downs(), (std::vector<bool>{false, true, true, true}));
