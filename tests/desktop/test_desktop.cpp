@@ -2789,12 +2789,26 @@ class DesktopTest : public ::testing::Test {
   std::string display_;
 };
 
+// What a child run that passed said, printed where the environment variable FIN_DESKTOP_CHILD_OUTPUT is set (the
+// counts its cases print, say); what a failed run said is in the failure.
+void ShowPassedChild(const std::string& output) {
+  if (std::getenv("FIN_DESKTOP_CHILD_OUTPUT")) std::printf("%s\n----- the child passed -----\n", output.c_str());
+}
+
 // A busy machine can keep a fresh desktop from settling in time once: a case that fails is run once more, and both
-// outputs are shown when it fails again.
+// outputs are shown when it fails again. When it passes once more, what the first run said is printed all the same:
+// a case that fails now and then is seen before it fails twice.
 void ExpectChildPasses(const std::function<bool(std::string*)>& run) {
   std::string first, second;
-  if (run(&first)) return;
-  EXPECT_TRUE(run(&second)) << first << "\n----- once more -----\n" << second;
+  if (run(&first)) {
+    ShowPassedChild(first);
+    return;
+  }
+  const bool passed = run(&second);
+  EXPECT_TRUE(passed) << first << "\n----- once more -----\n" << second;
+  if (!passed) return;
+  std::printf("%s\n----- the first run failed; once more it passed -----\n", first.c_str());
+  ShowPassedChild(second);
 }
 
 void DesktopTest::ExpectPasses(const std::string& child, int limitMs) {
