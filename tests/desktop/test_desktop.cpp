@@ -35,14 +35,18 @@
 #include <dlfcn.h>
 
 #include <algorithm>
+#include <chrono>
+#include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <memory>
 #include <functional>
+#include <mutex>
 #include <optional>
 #include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "accounts/account_globals.h"
@@ -427,9 +431,199 @@ class KeyRepeatRate {
   bool saved_ = false, set_ = false;
 };
 
-// The program busy: its thread does nothing else for `ms` milliseconds (a slow machine, a long job), while the X
-// server goes on sending it what the hand does.
-void StallTheProgram(unsigned long ms) { QThread::msleep(ms); }
+// The longest a case holds a key while it waits for the desktop to have sent it as often as the case needs: a busy
+// machine repeats a held key less often than an idle one, and a case waits for the repeats it needs rather than for a
+// fixed time. A desktop that has not sent them by then fails the case, which says how many it sent.
+constexpr int kLongestHoldMs = 60000;
+
+// The presses of a key that the X server sends, its own repeats of a held key included, whichever window they go to:
+// heard on the server's side by its record extension (RECORD, whose client routines come with the test extension's
+// library) through connections of the test's own, read by a thread of their own. So they are counted while the
+// program's thread is busy or asleep. Counted from the moment this stands.
+class SentByTheDesktop {
+ public:
+  explicit SentByTheDesktop(unsigned long keysym) {
+    x11_ = dlopen("libX11.so.6", RTLD_NOW | RTLD_LOCAL);
+    xtst_ = dlopen("libXtst.so.6", RTLD_NOW | RTLD_LOCAL);
+    if (!x11_ || !xtst_) return;
+    Display* (*open)(const char*) = nullptr;
+    unsigned char (*keycode)(Display*, unsigned long) = nullptr;
+    Status (*version)(Display*, int*, int*) = nullptr;
+    RecordRange* (*allocRange)() = nullptr;
+    unsigned long (*create)(Display*, int, unsigned long*, int, RecordRange**, int) = nullptr;
+    Load(x11_, "XOpenDisplay", open);
+    Load(x11_, "XCloseDisplay", close_);
+    Load(x11_, "XKeysymToKeycode", keycode);
+    Load(x11_, "XSync", sync_);
+    Load(x11_, "XFree", free_);
+    Load(xtst_, "XRecordQueryVersion", version);
+    Load(xtst_, "XRecordAllocRange", allocRange);
+    Load(xtst_, "XRecordCreateContext", create);
+    Load(xtst_, "XRecordEnableContext", enable_);
+    Load(xtst_, "XRecordDisableContext", disable_);
+    Load(xtst_, "XRecordFreeContext", freeContext_);
+    Load(xtst_, "XRecordFreeData", freeData_);
+    if (!open || !close_ || !keycode || !sync_ || !free_ || !version || !allocRange || !create || !enable_ ||
+        !disable_ || !freeContext_ || !freeData_)
+      return;
+    // One connection asks for the recording and ends it; the other receives what is recorded (the X library's rule
+    // for this extension: the receiving connection is busy with nothing else until the recording ends).
+    control_ = open(nullptr);
+    data_ = open(nullptr);
+    int major = 0, minor = 0;
+    if (!control_ || !data_ || !version(control_, &major, &minor)) return;
+    keycode_ = keycode(control_, keysym);
+    RecordRange* range = allocRange();
+    if (!range) return;
+    range->device_events = {KeyPress, KeyPress};   // the presses the server takes from its keyboards
+    unsigned long allClients = kRecordAllClients;
+    context_ = create(control_, 0, &allClients, 1, &range, 1);
+    free_(range);
+    sync_(control_, False);
+    if (!context_) return;
+    reader_ = std::thread([this] {
+      enable_(data_, context_, &SentByTheDesktop::Heard, reinterpret_cast<char*>(this));
+      {
+        std::lock_guard<std::mutex> lock(mutex_);
+        ended_ = true;
+      }
+      changed_.notify_all();
+    });
+    // The server says when it starts recording: presses sent from then on are counted.
+    std::unique_lock<std::mutex> lock(mutex_);
+    changed_.wait_for(lock, std::chrono::seconds(20), [&] { return started_ || ended_; });
+  }
+  ~SentByTheDesktop() {
+    if (reader_.joinable()) {
+      bool recording = false;
+      {
+        std::lock_guard<std::mutex> lock(mutex_);
+        recording = !ended_;
+      }
+      // Ending the recording ends the reading thread's wait (asked only of a recording that runs: the server
+      // refuses to end one that does not, and the X library ends the process on a refusal).
+      if (recording) {
+        disable_(control_, context_);
+        sync_(control_, False);
+      }
+      reader_.join();
+    }
+    if (context_) freeContext_(control_, context_);
+    for (Display* d : {data_, control_})
+      if (d) close_(d);
+    if (xtst_) dlclose(xtst_);
+    if (x11_) dlclose(x11_);
+  }
+  SentByTheDesktop(const SentByTheDesktop&) = delete;
+  SentByTheDesktop& operator=(const SentByTheDesktop&) = delete;
+  // The server records and has said so.
+  explicit operator bool() const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return started_;
+  }
+  // How often the server has sent the key since this stands (0 when it does not record).
+  int count() const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return presses_;
+  }
+  // Waits without letting the program work (its thread does nothing else meanwhile) until the server has sent the
+  // key `times` times or `ms` milliseconds have passed; whether it has (false at once when it does not record).
+  bool WaitFor(int times, long ms) const {
+    std::unique_lock<std::mutex> lock(mutex_);
+    if (!started_) return false;
+    return changed_.wait_for(lock, std::chrono::milliseconds(std::max(0L, ms)), [&] { return presses_ >= times; });
+  }
+
+ private:
+  // The record extension's ranges and what it hands over, as its client library declares them.
+  struct Range8 {
+    unsigned char first, last;
+  };
+  struct Range16 {
+    unsigned short first, last;
+  };
+  struct ExtRange {
+    Range8 ext_major;
+    Range16 ext_minor;
+  };
+  struct RecordRange {
+    Range8 core_requests, core_replies;
+    ExtRange ext_requests, ext_replies;
+    Range8 delivered_events, device_events, errors;
+    int client_started, client_died;
+  };
+  struct InterceptData {
+    unsigned long id_base;
+    unsigned long server_time;
+    unsigned long client_seq;
+    int category;
+    int client_swapped;
+    unsigned char* data;
+    unsigned long data_len;
+  };
+  static constexpr unsigned long kRecordAllClients = 3;
+  static constexpr int kFromServer = 0, kStartOfData = 4;
+
+  // Runs in the reading thread: an event the server took from a keyboard (its type, then its key code), or word
+  // that the recording started.
+  static void Heard(char* self, InterceptData* d) {
+    auto* me = reinterpret_cast<SentByTheDesktop*>(self);
+    {
+      std::lock_guard<std::mutex> lock(me->mutex_);
+      if (d->category == kStartOfData) me->started_ = true;
+      if (d->category == kFromServer && d->data && (d->data[0] & 0x7f) == KeyPress && d->data[1] == me->keycode_)
+        ++me->presses_;
+    }
+    me->changed_.notify_all();
+    me->freeData_(d);
+  }
+  template <class F>
+  static void Load(void* lib, const char* name, F& fn) {
+    fn = reinterpret_cast<F>(dlsym(lib, name));
+  }
+  void* x11_ = nullptr;
+  void* xtst_ = nullptr;
+  int (*close_)(Display*) = nullptr;
+  int (*sync_)(Display*, int) = nullptr;
+  int (*free_)(void*) = nullptr;
+  Status (*enable_)(Display*, unsigned long, void (*)(char*, InterceptData*), char*) = nullptr;
+  Status (*disable_)(Display*, unsigned long) = nullptr;
+  Status (*freeContext_)(Display*, unsigned long) = nullptr;
+  void (*freeData_)(InterceptData*) = nullptr;
+  Display* control_ = nullptr;
+  Display* data_ = nullptr;
+  unsigned long context_ = 0;
+  unsigned char keycode_ = 0;
+  std::thread reader_;
+  mutable std::mutex mutex_;
+  mutable std::condition_variable changed_;
+  bool started_ = false;   // the server said it records
+  bool ended_ = false;     // the recording ended (or never started)
+  int presses_ = 0;
+};
+
+// The program busy while a key is held: its thread does nothing else for `ms` milliseconds (a slow machine, a long
+// job), and on until the desktop has sent the key `times` times, its repeats included (kLongestHoldMs at the most),
+// while the X server goes on sending it what the hand does. Whether the desktop sent it that often.
+bool StallTheProgram(unsigned long ms, const SentByTheDesktop& sent, int times) {
+  QElapsedTimer t;
+  t.start();
+  QThread::msleep(ms);
+  return sent.WaitFor(times, kLongestHoldMs - t.elapsed());
+}
+
+// What a case says when the server gives it no account of the keys it sends.
+constexpr const char* kNeedsRecord =
+    "needs the X server's record extension (RECORD) and the test extension's library (libxtst6)";
+
+// What a case says when the desktop sent a held key too few times: `key` held `ms` milliseconds, sent `sent` times,
+// `times` needed.
+std::string SentTooFew(const std::string& key, long long ms, int sent, int times) {
+  char said[160];
+  std::snprintf(said, sizeof said, "%s held %.1f s, the desktop sent it only %d times (%d needed)", key.c_str(),
+                static_cast<double>(ms) / 1000, sent, times);
+  return said;
+}
 
 // The presses of a key that reach the program from the desktop, each moment of the desktop's clock once (a press
 // passes the program's filters more than once: its shortcut check, then each window it travels up): how often the
@@ -977,6 +1171,21 @@ void Pump(int ms) {
     QApplication::processEvents(QEventLoop::AllEvents, 20);
     QThread::msleep(10);
   }
+}
+
+// Lets the program work while a key is held: `ms` milliseconds, and on until the desktop has sent the key `times`
+// times, its repeats included (kLongestHoldMs at the most). Whether it sent it that often; `heldMs` is how long it
+// was held.
+bool PumpWhileHeld(int ms, const SentByTheDesktop& sent, int times, long long* heldMs = nullptr) {
+  QElapsedTimer t;
+  t.start();
+  Pump(ms);
+  while (sent && sent.count() < times && t.elapsed() < kLongestHoldMs) {
+    QApplication::processEvents(QEventLoop::AllEvents, 20);
+    QThread::msleep(10);
+  }
+  if (heldMs) *heldMs = t.elapsed();
+  return sent && sent.count() >= times;
 }
 
 // The window the window manager has given the keys to (_NET_ACTIVE_WINDOW); 0 when none.
@@ -1621,9 +1830,10 @@ TEST_F(DesktopTellerChild, AnEnterOnSimpanLetGoAfter30MsLeavesTheNextEnterAPress
   TellerRounds(3, 3, [](TellerRound& r) { QuickEnterOnSimpan(r, 30); });
 }
 
-// The clerk has set the desktop to repeat a held key only after 3 s. Enter held 4 s in the teller's amount field asks
-// nothing while it is held, and once after it is let go; the clerk answers No and nothing is stored. Three rounds idle,
-// three busy; the desktop's delay is set back afterwards.
+// The clerk has set the desktop to repeat a held key only after 3 s. Enter held 4 s in the teller's amount field (and
+// on until the desktop has sent it 6 times: a busy machine repeats it less often) asks nothing while it is held, and
+// once after it is let go; the clerk answers No and nothing is stored. Three rounds idle, three busy; the desktop's
+// delay is set back afterwards.
 TEST_F(DesktopTellerChild, AnEnterHeldPastALongRepeatDelayAsksOnceWhenItIsLetGo) {
   const KeyRepeatRate slow(3000);
   ASSERT_TRUE(slow) << "the desktop's delay before a held key repeats could not be set";
@@ -1631,9 +1841,12 @@ TEST_F(DesktopTellerChild, AnEnterHeldPastALongRepeatDelayAsksOnceWhenItIsLetGo)
     const auto before = SavingsRowsInFile();
     const int asked = r.q.asked, whileHeld = r.q.askedWhileHeld;
     const DesktopPresses sent(Qt::Key_Return);
+    const SentByTheDesktop desktop(XK_Return);
+    ASSERT_TRUE(desktop) << kNeedsRecord;
     r.q.held = true;
     r.hand.Down(XK_Return);
-    Pump(4000);
+    long long heldMs = 0;
+    const bool repeated = PumpWhileHeld(4000, desktop, 6, &heldMs);
     KeepScreen("teller-enter-held-4s-repeat-delay-3s-round-" + std::to_string(r.number) + ".png");
     r.q.held = false;
     const int letGo = r.q.asked;
@@ -1648,8 +1861,10 @@ TEST_F(DesktopTellerChild, AnEnterHeldPastALongRepeatDelayAsksOnceWhenItIsLetGo)
                                              << " times)";
     EXPECT_EQ(r.q.asked, asked + 1) << r.name << ": asked " << r.q.asked - asked << " times";
     EXPECT_EQ(SavingsRowsInFile(), before) << r.name << ": a deposit nobody agreed to was stored";
-    // The server did repeat the key once the delay was over (a second at the desktop's rate).
-    EXPECT_GE(sent.count(), 6) << r.name << ": the desktop sent Enter " << sent.count() << " times in 4 s";
+    // The server did repeat the key once the delay was over, and the program heard it.
+    EXPECT_TRUE(repeated) << r.name << ": " << SentTooFew("Enter", heldMs, desktop.count(), 6);
+    EXPECT_GE(sent.count(), 6) << r.name << ": the program heard Enter " << sent.count()
+                               << " times (the desktop sent it " << desktop.count() << " times)";
   });
 }
 
@@ -1663,8 +1878,9 @@ void ExpectALetterDeletedForEverySend(const std::string& round, std::size_t dele
 }
 
 // The clerk has set the desktop to repeat a held key only after 3 s. BackSpace held 4 s at the end of 60 letters in
-// the student picker's search field deletes a letter for every time the desktop sent it: the press, and the repeats
-// once the delay is over. Three rounds idle, three busy; the desktop's delay is set back afterwards.
+// the student picker's search field (and on until the desktop has sent it 6 times) deletes a letter for every time
+// the desktop sent it: the press, and the repeats once the delay is over. Three rounds idle, three busy; the desktop's
+// delay is set back afterwards.
 TEST_F(DesktopTellerChild, ABackSpaceHeldPastALongRepeatDelayDeletesManyLetters) {
   const KeyRepeatRate slow(3000);
   ASSERT_TRUE(slow) << "the desktop's delay before a held key repeats could not be set";
@@ -1673,18 +1889,26 @@ TEST_F(DesktopTellerChild, ABackSpaceHeldPastALongRepeatDelayDeletesManyLetters)
       const std::string letters = "abcdefghijklmnopqrstuvwxyzabcdefghijklmnopqrstuvwxyzabcdefgh";
       CtlSetText(gFormCrSiswa1SearchEdit, letters);
       const DesktopPresses sent(Qt::Key_Backspace);
+      const SentByTheDesktop desktop(XK_BackSpace);
+      ASSERT_TRUE(desktop) << kNeedsRecord;
+      QElapsedTimer held;
+      held.start();
       r.hand.Down(XK_BackSpace);
       Pump(2000);
       const std::size_t early = letters.size() - CtlGetText(gFormCrSiswa1SearchEdit).size();
-      Pump(2000);
+      const bool repeated = PumpWhileHeld(2000, desktop, 6);
+      const long long heldMs = held.elapsed();
       KeepScreen("picker-search-backspace-held-4s-repeat-delay-3s-round-" + std::to_string(r.number) + ".png");
       r.hand.Up(XK_BackSpace);
       ASSERT_TRUE(r.hand.Settle());
       Pump(300);
       const std::size_t deleted = letters.size() - CtlGetText(gFormCrSiswa1SearchEdit).size();
-      std::printf("%s: BackSpace held 2 s deleted %zu letters, held 4 s %zu; the desktop sent it %d times\n",
-                  r.name.c_str(), early, deleted, sent.count());
-      EXPECT_GE(sent.count(), 6) << r.name << ": the desktop sent BackSpace " << sent.count() << " times in 4 s";
+      std::printf("%s: BackSpace held 2 s deleted %zu letters, held %.1f s %zu; the desktop sent it %d times, the "
+                  "program heard it %d times\n",
+                  r.name.c_str(), early, static_cast<double>(heldMs) / 1000, deleted, desktop.count(), sent.count());
+      EXPECT_TRUE(repeated) << r.name << ": " << SentTooFew("BackSpace", heldMs, desktop.count(), 6);
+      EXPECT_GE(sent.count(), 6) << r.name << ": the program heard BackSpace " << sent.count()
+                                 << " times (the desktop sent it " << desktop.count() << " times)";
       ExpectALetterDeletedForEverySend(r.name, deleted, sent.count());
     });
   });
@@ -1743,21 +1967,26 @@ TEST_F(DesktopTellerChild, AClickRightAfterEnterInTheTellerReachesItGreyedUnderT
 }
 
 // Keys held in the student picker's search field repeat as the desktop repeats them: x held 1.5 s types many x,
-// BackSpace held deletes many letters, Right held moves the cursor many places. Three rounds idle, three busy.
+// BackSpace held deletes many letters, Right held moves the cursor many places. Each is held on until the desktop has
+// sent it 5 times (a busy machine repeats a held key less often). Three rounds idle, three busy.
 TEST_F(DesktopTellerChild, KeysHeldInASearchFieldRepeat) {
   TellerRounds(3, 3, [this](TellerRound& r) {
     InTheTellersPicker(r, [&](QWidget*) {
       auto* field = qobject_cast<QLineEdit*>(WinWidget(gFormCrSiswa1SearchEdit));
       ASSERT_NE(field, nullptr);
-      auto hold = [&](unsigned long keysym) {
+      auto hold = [&](unsigned long keysym, const char* key) {
+        const SentByTheDesktop desktop(keysym);
+        ASSERT_TRUE(desktop) << kNeedsRecord;
         r.hand.Down(keysym);
-        Pump(1500);
+        long long heldMs = 0;
+        const bool repeated = PumpWhileHeld(1500, desktop, 5, &heldMs);
         r.hand.Up(keysym);
         ASSERT_TRUE(r.hand.Settle());
         Pump(300);
+        EXPECT_TRUE(repeated) << r.name << ": " << SentTooFew(key, heldMs, desktop.count(), 5);
       };
       CtlSetText(gFormCrSiswa1SearchEdit, "");
-      hold(XK_x);
+      hold(XK_x, "x");
       KeepScreen("picker-search-x-held-1.5s-round-" + std::to_string(r.number) + ".png");
       const std::string typed = CtlGetText(gFormCrSiswa1SearchEdit);
       EXPECT_GE(typed.size(), 5u) << r.name << ": x held 1.5 s typed \"" << typed << "\"";
@@ -1765,14 +1994,14 @@ TEST_F(DesktopTellerChild, KeysHeldInASearchFieldRepeat) {
 
       const std::string letters = "abcdefghijklmnopqrstuvwxyzabcdefghijklmnopqrstuvwxyzabcdefgh";
       CtlSetText(gFormCrSiswa1SearchEdit, letters);
-      hold(XK_BackSpace);
+      hold(XK_BackSpace, "BackSpace");
       const std::size_t deleted = letters.size() - CtlGetText(gFormCrSiswa1SearchEdit).size();
       EXPECT_GE(deleted, 5u) << r.name << ": BackSpace held 1.5 s deleted " << deleted << " letter(s)";
 
       CtlSetText(gFormCrSiswa1SearchEdit, letters);
       Press(r.hand, XK_Home);
       ASSERT_TRUE(Until([&] { return field->cursorPosition() == 0; }, 5000)) << r.name << ": Home did not move";
-      hold(XK_Right);
+      hold(XK_Right, "Right");
       KeepScreen("picker-search-right-held-1.5s-round-" + std::to_string(r.number) + ".png");
       EXPECT_GE(field->cursorPosition(), 5) << r.name << ": Right held 1.5 s moved " << field->cursorPosition()
                                             << " place(s)";
@@ -1835,15 +2064,20 @@ void AskedOnceAndAnsweredByTheClerk(TellerRound& r, const std::string& what, con
   EXPECT_EQ(SavingsRowsInFile(), before) << r.name << ": a deposit nobody agreed to was stored";
 }
 
-// Enter held 1.5 s more while the question is up, its repeats reaching the question: none answers it. Then Enter is
-// let go.
-std::function<void(QMessageBox*)> HeldIntoTheQuestion(TellerRound& r, const std::string& screen) {
-  return [&r, screen](QMessageBox* box) {
-    Pump(1500);
+// Enter held 1.5 s more while the question is up (and on until the desktop has repeated it `repeats` times into the
+// question: a busy machine repeats a held key less often), its repeats reaching the question: none answers it. Then
+// Enter is let go.
+std::function<void(QMessageBox*)> HeldIntoTheQuestion(TellerRound& r, const std::string& screen, int repeats) {
+  return [&r, screen, repeats](QMessageBox* box) {
+    const SentByTheDesktop desktop(XK_Return);   // the question has the keys: the repeats from now on go to it
+    long long heldMs = 0;
+    const bool repeated = PumpWhileHeld(1500, desktop, repeats, &heldMs);
     KeepScreen(screen + "-round-" + std::to_string(r.number) + ".png");
     EXPECT_TRUE(box->isVisible()) << r.name << ": a repeat of Enter answered the question";
     r.hand.Up(XK_Return);
     if (r.hand.Settle()) Pump(300);
+    EXPECT_TRUE(desktop) << kNeedsRecord;
+    EXPECT_TRUE(repeated) << r.name << ": into the question, " << SentTooFew("Enter", heldMs, desktop.count(), repeats);
   };
 }
 
@@ -1862,14 +2096,15 @@ void EnterHeldOnSimpan(TellerRound& r, const std::function<void(QMessageBox*)>& 
 // Three rounds idle, three busy.
 TEST_F(DesktopTellerChild, AnEnterHeldOnSimpanRepeatsIntoItsQuestionAndAnswersNothing) {
   TellerRounds(3, 3, [](TellerRound& r) {
-    EnterHeldOnSimpan(r, HeldIntoTheQuestion(r, "teller-enter-held-on-simpan-repeats-into-its-question"), 6);
+    EnterHeldOnSimpan(r, HeldIntoTheQuestion(r, "teller-enter-held-on-simpan-repeats-into-its-question", 6), 6);
   });
 }
 
 // The desktop repeats a held key every 12 ms. Enter held on the teller's "SIMPAN": the question comes up on the press,
-// and the program is busy 6 s under it while the X server goes on repeating Enter (some 500 times). The clerk answers
-// No with the mouse and lets Enter go before the program is back. The repeats that piled up answer nothing: the
-// question is answered No and nothing is stored. One round idle, two busy; the desktop's rate is set back afterwards.
+// and the program is busy 6 s under it while the X server goes on repeating Enter (some 500 times), and on until the
+// desktop has sent it 300 times (a busy machine repeats a held key less often). The clerk answers No with the mouse
+// and lets Enter go before the program is back. The repeats that piled up answer nothing: the question is answered
+// No and nothing is stored. One round idle, two busy; the desktop's rate is set back afterwards.
 TEST_F(DesktopTellerChild, AnEnterHeldOnSimpanThroughAStallUnderItsQuestionAnswersNothing) {
   const KeyRepeatRate quick(660, 12);
   ASSERT_TRUE(quick) << "the desktop's repeat of a held key could not be set";
@@ -1879,28 +2114,60 @@ TEST_F(DesktopTellerChild, AnEnterHeldOnSimpanThroughAStallUnderItsQuestionAnswe
         [&](QMessageBox* box) {
           QAbstractButton* no = box->button(QMessageBox::No);
           ASSERT_NE(no, nullptr);
-          StallTheProgram(6000);
+          const SentByTheDesktop desktop(XK_Return);   // the repeats that pile up under the question
+          QElapsedTimer stalled;
+          stalled.start();
+          const bool piled = StallTheProgram(6000, desktop, 300);
+          const long long stalledMs = stalled.elapsed();
           r.hand.Click(no->mapToGlobal(no->rect().center()));
           r.hand.Up(XK_Return);
+          std::printf("%s: Enter held on \"SIMPAN\" through a %.1f s stall under its question; the desktop sent it %d "
+                      "times meanwhile\n",
+                      r.name.c_str(), static_cast<double>(stalledMs) / 1000, desktop.count());
+          EXPECT_TRUE(desktop) << kNeedsRecord;
+          EXPECT_TRUE(piled) << r.name << ": under the question, "
+                             << SentTooFew("Enter", stalledMs, desktop.count(), 300);
           Until([&] { return !box->isVisible(); });
         },
         300);
   });
 }
 
-// A key held down, the program busy 6 s while it is held (some time after the press reached it), and the key let go
-// before the program is back; true once the window manager has handled all that.
-bool HoldThroughAStall(DesktopMouse& hand, unsigned long keysym) {
+// What a key held through a stall of the program came to.
+struct Hold {
+  bool recorded = false;     // the server gave an account of the keys it sent
+  bool enough = false;       // it sent the key as often as the case needs
+  int sent = 0;              // how often it sent the key: the press and its repeats
+  long long heldMs = 0;      // how long the key was held
+  long long stalledMs = 0;   // how long the program was busy meanwhile
+  bool settled = false;      // the window manager has handled all that
+};
+
+// A key held down, the program busy while it is held (some time after the press reached it) 6 s, and on until the
+// desktop has sent the key `times` times, its press and repeats (kLongestHoldMs at the most: a busy machine repeats a
+// held key less often); and the key let go before the program is back.
+Hold HoldThroughAStall(DesktopMouse& hand, unsigned long keysym, int times) {
+  Hold h;
+  const SentByTheDesktop desktop(keysym);
+  h.recorded = static_cast<bool>(desktop);
+  QElapsedTimer held;
+  held.start();
   hand.Down(keysym);
   Pump(300);
-  StallTheProgram(6000);
+  QElapsedTimer stalled;
+  stalled.start();
+  h.enough = StallTheProgram(6000, desktop, times);
+  h.stalledMs = stalled.elapsed();
+  h.heldMs = held.elapsed();
+  h.sent = desktop.count();
   hand.Up(keysym);
-  return hand.Settle();
+  h.settled = hand.Settle();
+  return h;
 }
 
-// The desktop repeats a held key every 12 ms. Enter held in the teller's amount field through a 6 s stall of the
-// program, and let go before the program is back: the teller asks once, after the key is let go (answered No). One
-// round idle, two busy; the desktop's rate is set back afterwards.
+// The desktop repeats a held key every 12 ms. Enter held in the teller's amount field through a stall of the program
+// (6 s, and on until the desktop has sent it 300 times), and let go before the program is back: the teller asks once,
+// after the key is let go (answered No). One round idle, two busy; the desktop's rate is set back afterwards.
 TEST_F(DesktopTellerChild, AnEnterHeldInTheAmountFieldThroughAStallAsksOnceWhenItIsLetGo) {
   const KeyRepeatRate quick(660, 12);
   ASSERT_TRUE(quick) << "the desktop's repeat of a held key could not be set";
@@ -1908,19 +2175,26 @@ TEST_F(DesktopTellerChild, AnEnterHeldInTheAmountFieldThroughAStallAsksOnceWhenI
     const auto before = SavingsRowsInFile();
     const int asked = r.q.asked;
     const DesktopPresses sent(Qt::Key_Return);
-    ASSERT_TRUE(HoldThroughAStall(r.hand, XK_Return));
+    const Hold held = HoldThroughAStall(r.hand, XK_Return, 300);
+    ASSERT_TRUE(held.settled) << "the window manager does not answer";
+    std::printf("%s: Enter held through a %.1f s stall; the desktop sent it %d times\n", r.name.c_str(),
+                static_cast<double>(held.stalledMs) / 1000, held.sent);
+    EXPECT_TRUE(held.recorded) << kNeedsRecord;
+    EXPECT_TRUE(held.enough) << r.name << ": " << SentTooFew("Enter", held.heldMs, held.sent, 300);
     EXPECT_TRUE(Until([&] { return r.q.asked > asked && !QApplication::activeModalWidget(); }, 10000))
-        << r.name << ": no question after Enter was let go (the desktop sent Enter " << sent.count() << " times)";
+        << r.name << ": no question after Enter was let go (the program heard Enter " << sent.count() << " times)";
     Pump(400);
     EXPECT_EQ(r.q.asked, asked + 1) << r.name << ": asked " << r.q.asked - asked << " times";
-    EXPECT_GE(sent.count(), 300) << r.name << ": the desktop sent Enter only " << sent.count() << " times";
+    EXPECT_GE(sent.count(), 300) << r.name << ": the program heard Enter only " << sent.count()
+                                 << " times (the desktop sent it " << held.sent << " times)";
     EXPECT_EQ(SavingsRowsInFile(), before) << r.name << ": a deposit nobody agreed to was stored";
   });
 }
 
 // The desktop repeats a held key every 12 ms. BackSpace held at the end of 1000 letters in the student picker's search
-// field through a 6 s stall of the program, and let go before the program is back: a letter is deleted for every time
-// the desktop sent it. One round idle, two busy; the desktop's rate is set back afterwards.
+// field through a stall of the program (6 s, and on until the desktop has sent it 300 times), and let go before the
+// program is back: a letter is deleted for every time the desktop sent it. One round idle, two busy; the desktop's
+// rate is set back afterwards.
 TEST_F(DesktopTellerChild, ABackSpaceHeldThroughAStallDeletesALetterForEveryRepeat) {
   const KeyRepeatRate quick(660, 12);
   ASSERT_TRUE(quick) << "the desktop's repeat of a held key could not be set";
@@ -1931,7 +2205,10 @@ TEST_F(DesktopTellerChild, ABackSpaceHeldThroughAStallDeletesALetterForEveryRepe
       letters.resize(1000);
       CtlSetText(gFormCrSiswa1SearchEdit, letters);
       const DesktopPresses sent(Qt::Key_Backspace);
-      ASSERT_TRUE(HoldThroughAStall(r.hand, XK_BackSpace));
+      const Hold held = HoldThroughAStall(r.hand, XK_BackSpace, 300);
+      ASSERT_TRUE(held.settled) << "the window manager does not answer";
+      EXPECT_TRUE(held.recorded) << kNeedsRecord;
+      EXPECT_TRUE(held.enough) << r.name << ": " << SentTooFew("BackSpace", held.heldMs, held.sent, 300);
       std::size_t left = letters.size();
       Until([&] {
         const std::size_t now = CtlGetText(gFormCrSiswa1SearchEdit).size();
@@ -1941,17 +2218,20 @@ TEST_F(DesktopTellerChild, ABackSpaceHeldThroughAStallDeletesALetterForEveryRepe
       });
       Pump(300);
       const std::size_t deleted = letters.size() - CtlGetText(gFormCrSiswa1SearchEdit).size();
-      std::printf("%s: BackSpace held through a 6 s stall deleted %zu letters; the desktop sent it %d times\n",
-                  r.name.c_str(), deleted, sent.count());
-      EXPECT_GE(sent.count(), 300) << r.name << ": the desktop sent BackSpace only " << sent.count() << " times";
+      std::printf("%s: BackSpace held through a %.1f s stall deleted %zu letters; the desktop sent it %d times, the "
+                  "program heard it %d times\n",
+                  r.name.c_str(), static_cast<double>(held.stalledMs) / 1000, deleted, held.sent, sent.count());
+      EXPECT_GE(sent.count(), 300) << r.name << ": the program heard BackSpace only " << sent.count()
+                                   << " times (the desktop sent it " << held.sent << " times)";
       ExpectALetterDeletedForEverySend(r.name, deleted, sent.count());
     });
   });
 }
 
 // Enter goes down at another program, which ends on it, and is held 1.5 s while the keys come back to the teller's
-// amount field: the X server repeats it there (the hold went down elsewhere), and neither its repeats nor its release
-// ask anything. Three rounds idle, three busy.
+// amount field (and on until the desktop has repeated it there 5 times: a busy machine repeats a held key less
+// often): the X server repeats it there (the hold went down elsewhere), and neither its repeats nor its release ask
+// anything. Three rounds idle, three busy.
 void AnEnterHeldFromAnotherProgramAsksNothing(TellerRound& r) {
   const int asked = r.q.asked;
   const DesktopPresses sent(Qt::Key_Return);
@@ -1962,13 +2242,18 @@ void AnEnterHeldFromAnotherProgramAsksNothing(TellerRound& r) {
     ASSERT_TRUE(other.Ended()) << r.name << ": the other program did not end on the press of Enter";
   }
   ASSERT_TRUE(Until(r.backInTheAmountField)) << r.name << ": the keys did not come back to the amount field";
-  Pump(1500);   // past the desktop's repeat delay: the key repeats in the amount field
+  const SentByTheDesktop desktop(XK_Return);   // the amount field has the keys: the repeats from now on go to it
+  long long heldMs = 0;
+  // Past the desktop's repeat delay: the key repeats in the amount field.
+  const bool repeated = PumpWhileHeld(1500, desktop, 5, &heldMs);
   KeepScreen("teller-enter-pressed-at-another-program-held-1.5s-round-" + std::to_string(r.number) + ".png");
   r.hand.Up(XK_Return);
   ASSERT_TRUE(r.hand.Settle());
   Pump(600);
+  EXPECT_TRUE(desktop) << kNeedsRecord;
+  EXPECT_TRUE(repeated) << r.name << ": into the teller, " << SentTooFew("Enter", heldMs, desktop.count(), 5);
   EXPECT_GE(sent.count(), 5) << r.name << ": the desktop repeated Enter into the teller only " << sent.count()
-                             << " times";
+                             << " times (it sent it " << desktop.count() << " times once the teller had the keys)";
   EXPECT_EQ(r.q.asked, asked) << r.name << ": an Enter pressed at another program asked " << r.q.asked - asked
                               << " times (the desktop sent it " << sent.count() << " times)";
 }
@@ -2002,8 +2287,9 @@ TEST_F(DesktopTellerChild, AWindowWhoseEventsQtSetAnewIsAskedForTheKeymapAgain) 
 
 // Enter goes down at another program and is held there; the teller comes up meanwhile and takes the keys, its
 // deposit of 5000 typed and the keys given to its amount field before the desktop gives it them. So the teller gets the
-// keys for the first time with Enter held: the key repeats there 1.5 s and comes up, and nothing is asked (the hold
-// went down elsewhere, as the keymap the teller gets with the keys says).
+// keys for the first time with Enter held: the key repeats there 1.5 s (and on until the desktop has repeated it there
+// 5 times) and comes up, and nothing is asked (the hold went down elsewhere, as the keymap the teller gets with the
+// keys says).
 TEST_F(DesktopProgramChild, AWindowGettingTheKeysForTheFirstTimeWithAKeyHeldElsewhereHearsNothingOfIt) {
   ASSERT_EQ(QGuiApplication::platformName(), "xcb");
   ASSERT_FALSE(QStandardPaths::findExecutable("xmessage").isEmpty()) << "needs xmessage (Debian package x11-utils)";
@@ -2033,12 +2319,17 @@ TEST_F(DesktopProgramChild, AWindowGettingTheKeysForTheFirstTimeWithAKeyHeldElse
       });
       ASSERT_TRUE(Until([&] { return HasTheKeys(teller) && HasFocus(gFormTabunganAmountEdit); }))
           << "the keys did not come to the teller's amount field";
-      Pump(1500);
+      const SentByTheDesktop desktop(XK_Return);   // the teller has the keys: the repeats from now on go to it
+      long long heldMs = 0;
+      const bool repeated = PumpWhileHeld(1500, desktop, 5, &heldMs);
       KeepScreen("teller-first-keys-with-enter-held-elsewhere.png");
       hand.Up(XK_Return);
       ASSERT_TRUE(hand.Settle());
       Pump(600);
-      EXPECT_GE(sent.count(), 5) << "the desktop repeated Enter into the teller only " << sent.count() << " times";
+      EXPECT_TRUE(desktop) << kNeedsRecord;
+      EXPECT_TRUE(repeated) << "into the teller, " << SentTooFew("Enter", heldMs, desktop.count(), 5);
+      EXPECT_GE(sent.count(), 5) << "the desktop repeated Enter into the teller only " << sent.count()
+                                 << " times (it sent it " << desktop.count() << " times once the teller had the keys)";
       EXPECT_EQ(boxes, 0) << "an Enter pressed at another program asked in the teller (the desktop sent it "
                           << sent.count() << " times)";
       scripted().UseRealMessageBoxes({});
@@ -2057,7 +2348,7 @@ TEST_F(DesktopTellerChild, AnEnterPressedAgainAtOnceAndHeldAnswersNothing) {
     AskedOnceAndAnsweredByTheClerk(
         r, "Enter tapped and pressed again at once in the amount field",
         [&] { r.hand.Strokes({{XK_Return, true}, {XK_Return, false}, {XK_Return, true}}); },
-        HeldIntoTheQuestion(r, "teller-enter-pressed-again-at-once-held-into-its-question"), 5);
+        HeldIntoTheQuestion(r, "teller-enter-pressed-again-at-once-held-into-its-question", 5), 5);
   });
 }
 
@@ -2303,8 +2594,9 @@ TEST_F(DesktopProgramChild, AListScrolledToItsEndShowsItsLastRowAndItsScrollBars
   });
 }
 
-// Down held 1.5 s in the fee list of a class with 43 fees, from its first row: the highlight moves down many rows, as
-// the desktop repeats the key. Three rounds idle, three with the machine busy.
+// Down held 1.5 s in the fee list of a class with 43 fees, from its first row (and on until the desktop has sent it 5
+// times: a busy machine repeats a held key less often): the highlight moves down many rows, as the desktop repeats the
+// key. Three rounds idle, three with the machine busy.
 TEST_F(DesktopProgramChild, DownHeldInAListMovesManyRows) {
   ASSERT_EQ(QGuiApplication::platformName(), "xcb");
   DesktopMouse hand;
@@ -2327,11 +2619,15 @@ TEST_F(DesktopProgramChild, DownHeldInAListMovesManyRows) {
       SCOPED_TRACE(name);
       Press(hand, XK_Home);
       ASSERT_TRUE(Until([] { return LvGetSelectionMark(gForm6List) == 0; })) << name << ": Home did not go to the top";
+      const SentByTheDesktop desktop(XK_Down);
+      ASSERT_TRUE(desktop) << kNeedsRecord;
       hand.Down(XK_Down);
-      Pump(1500);
+      long long heldMs = 0;
+      const bool repeated = PumpWhileHeld(1500, desktop, 5, &heldMs);
       hand.Up(XK_Down);
       ASSERT_TRUE(hand.Settle()) << "the window manager does not answer";
       Pump(300);
+      EXPECT_TRUE(repeated) << name << ": " << SentTooFew("Down", heldMs, desktop.count(), 5);
       KeepScreen("fee-list-down-held-1.5s-round-" + std::to_string(round) + ".png");
       EXPECT_GE(LvGetSelectionMark(gForm6List), 5)
           << name << ": Down held 1.5 s moved " << LvGetSelectionMark(gForm6List) << " row(s)";
@@ -2429,6 +2725,10 @@ TEST_F(DesktopProgramChild, AQuickEnterOnUpdateWithNoAmountIsRefusedAndEnterClos
 
 class DesktopTest : public ::testing::Test {
  protected:
+  // How long a child case may run. One that holds keys through stalls of the program, round after round, may wait
+  // for the desktop's repeats kLongestHoldMs in each round.
+  static constexpr int kChildLimitMs = 120000;
+  static constexpr int kStallingChildLimitMs = 240000;
   // The screen of the virtual X server: width x height x depth.
   virtual QString Screen() const { return "1280x1024x24"; }
   void SetUp() override {
@@ -2488,10 +2788,12 @@ class DesktopTest : public ::testing::Test {
       }
     }
   }
-  // The child case named passes on this desktop (once more when it fails: see ExpectChildPasses).
-  void ExpectPasses(const std::string& child);
-  // Runs the DesktopChild tests named by `filter` on the display; their output, and whether they passed.
-  bool RunChild(const std::string& filter, std::string* output) {
+  // The child case named passes on this desktop (once more when it fails: see ExpectChildPasses), each run within
+  // `limitMs` milliseconds.
+  void ExpectPasses(const std::string& child, int limitMs = kChildLimitMs);
+  // Runs the DesktopChild tests named by `filter` on the display, `limitMs` milliseconds at the most; their output,
+  // and whether they passed.
+  bool RunChild(const std::string& filter, std::string* output, int limitMs = kChildLimitMs) {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert("DISPLAY", QString::fromStdString(display_));
     env.insert("QT_QPA_PLATFORM", "xcb");   // this test's own platform, whatever the environment says
@@ -2515,7 +2817,7 @@ class DesktopTest : public ::testing::Test {
     child.setProcessEnvironment(env);
     child.setProcessChannelMode(QProcess::MergedChannels);
     child.start(QCoreApplication::applicationFilePath(), {QString::fromStdString("--gtest_filter=" + filter)});
-    const bool ended = child.waitForFinished(120000);
+    const bool ended = child.waitForFinished(limitMs);
     *output = child.readAll().toStdString();
     if (!ended) {
       child.kill();
@@ -2530,16 +2832,30 @@ class DesktopTest : public ::testing::Test {
   std::string display_;
 };
 
-// A busy machine can keep a fresh desktop from settling in time once: a case that fails is run once more, and both
-// outputs are shown when it fails again.
-void ExpectChildPasses(const std::function<bool(std::string*)>& run) {
-  std::string first, second;
-  if (run(&first)) return;
-  EXPECT_TRUE(run(&second)) << first << "\n----- once more -----\n" << second;
+// What a child run that passed said, printed where the environment variable FIN_DESKTOP_CHILD_OUTPUT is set (the
+// counts its cases print, say); what a failed run said is in the failure.
+void ShowPassedChild(const std::string& output) {
+  if (std::getenv("FIN_DESKTOP_CHILD_OUTPUT")) std::printf("%s\n----- the child passed -----\n", output.c_str());
 }
 
-void DesktopTest::ExpectPasses(const std::string& child) {
-  ExpectChildPasses([&](std::string* out) { return RunChild(child, out); });
+// A busy machine can keep a fresh desktop from settling in time once: a case that fails is run once more, and both
+// outputs are shown when it fails again. When it passes once more, what the first run said is printed all the same:
+// a case that fails now and then is seen before it fails twice.
+void ExpectChildPasses(const std::function<bool(std::string*)>& run) {
+  std::string first, second;
+  if (run(&first)) {
+    ShowPassedChild(first);
+    return;
+  }
+  const bool passed = run(&second);
+  EXPECT_TRUE(passed) << first << "\n----- once more -----\n" << second;
+  if (!passed) return;
+  std::printf("%s\n----- the first run failed; once more it passed -----\n", first.c_str());
+  ShowPassedChild(second);
+}
+
+void DesktopTest::ExpectPasses(const std::string& child, int limitMs) {
+  ExpectChildPasses([&](std::string* out) { return RunChild(child, out, limitMs); });
 }
 
 TEST_F(DesktopTest, AMessageBoxStandsInFrontOfItsAlwaysOnTopWindow) {
@@ -2634,15 +2950,17 @@ TEST_F(DesktopTest, AnEnterHeldOnSimpanRepeatsIntoItsQuestionAndAnswersNothing) 
 }
 
 TEST_F(DesktopTest, AnEnterHeldOnSimpanThroughAStallUnderItsQuestionAnswersNothing) {
-  ExpectPasses("DesktopTellerChild.AnEnterHeldOnSimpanThroughAStallUnderItsQuestionAnswersNothing");
+  ExpectPasses("DesktopTellerChild.AnEnterHeldOnSimpanThroughAStallUnderItsQuestionAnswersNothing",
+               kStallingChildLimitMs);
 }
 
 TEST_F(DesktopTest, AnEnterHeldInTheAmountFieldThroughAStallAsksOnceWhenItIsLetGo) {
-  ExpectPasses("DesktopTellerChild.AnEnterHeldInTheAmountFieldThroughAStallAsksOnceWhenItIsLetGo");
+  ExpectPasses("DesktopTellerChild.AnEnterHeldInTheAmountFieldThroughAStallAsksOnceWhenItIsLetGo",
+               kStallingChildLimitMs);
 }
 
 TEST_F(DesktopTest, ABackSpaceHeldThroughAStallDeletesALetterForEveryRepeat) {
-  ExpectPasses("DesktopTellerChild.ABackSpaceHeldThroughAStallDeletesALetterForEveryRepeat");
+  ExpectPasses("DesktopTellerChild.ABackSpaceHeldThroughAStallDeletesALetterForEveryRepeat", kStallingChildLimitMs);
 }
 
 TEST_F(DesktopTest, AnEnterPressedAtAnotherProgramAndHeldPastItsRepeatDelayAsksNothing) {
