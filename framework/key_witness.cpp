@@ -32,7 +32,7 @@ struct KeyboardEvent {
   bool press = false;
   bool repeat = false;
   unsigned hold = 0;      // the hold it belongs to; 0: a release of a key that was up
-  ServerTime first = 0;   // its moment (of a run of repeats: the first that Qt has not handed on yet)
+  ServerTime first = 0;   // its moment (of a run of repeats: the first)
   ServerTime last = 0;    // its moment (of a run of repeats: the last)
 };
 struct KeyboardKey {
@@ -100,12 +100,7 @@ std::optional<Verdict> TakeKeyboardEvent(unsigned code, bool press, ServerTime t
   });
   if (e == q.end()) return std::nullopt;
   const Verdict taken{e->repeat, e->hold};
-  if (e->repeat) {
-    e->first = time;   // the run's later repeats still wait
-    q.erase(q.begin(), e);
-  } else {
-    q.erase(q.begin(), e + 1);
-  }
+  q.erase(q.begin(), e->repeat ? e : e + 1);   // a run of repeats waits on for its later repeats
   return taken;
 }
 
@@ -117,11 +112,21 @@ long long KeyIdOf(const QKeyEvent* k) {
 bool FromTheKeyboard(const QKeyEvent* k) { return k->nativeScanCode() != 0; }
 bool IsPressEvent(const QKeyEvent* k) { return k->type() != QEvent::KeyRelease; }
 
+// Which key event of its key a Qt event is. Two Qt events are the same key event at two stages of its way (a press's
+// ShortcutOverride and the press count as one) when they are of the same key, both presses or both releases, and of
+// the same moment of the server's clock. Never the event's address: Qt makes the key events of its loop in one frame,
+// and a new press of a key usually has the address of the key's last.
+struct EventMark {
+  bool press = false;
+  ServerTime time = 0;
+};
+EventMark MarkOf(const QKeyEvent* k) { return {IsPressEvent(k), MomentOf(k)}; }
+bool SameEvent(const EventMark& a, const EventMark& b) { return a.press == b.press && a.time == b.time; }
+
 // The newest key event of each key that the keyboard told of, with the verdict on it, while its stages may still be
 // on their way through the widgets.
 struct NewestEvent {
-  bool press = false;
-  ServerTime time = 0;
+  EventMark event;
   Verdict verdict;
 };
 std::map<long long, NewestEvent>& NewestEvents() {
@@ -134,7 +139,7 @@ const Verdict* VerdictMadeOn(const QKeyEvent* k) {
   const auto it = NewestEvents().find(KeyIdOf(k));
   if (it == NewestEvents().end()) return nullptr;
   const NewestEvent& n = it->second;
-  return n.press == IsPressEvent(k) && n.time == MomentOf(k) ? &n.verdict : nullptr;
+  return SameEvent(n.event, MarkOf(k)) ? &n.verdict : nullptr;
 }
 // The verdict on a key event of Qt (a press's ShortcutOverride counts as the press): the one made at an earlier
 // stage of the event, else one made now from the keyboard's waiting events and kept as the key's newest. None when
@@ -143,20 +148,19 @@ std::optional<Verdict> RecordVerdict(const QKeyEvent* k) {
   if (!FromTheKeyboard(k)) return std::nullopt;
   if (const Verdict* made = VerdictMadeOn(k)) return *made;
   const std::optional<Verdict> taken = TakeKeyboardEvent(k->nativeScanCode(), IsPressEvent(k), MomentOf(k));
-  if (taken) NewestEvents()[KeyIdOf(k)] = {IsPressEvent(k), MomentOf(k), *taken};
+  if (taken) NewestEvents()[KeyIdOf(k)] = {MarkOf(k), *taken};
   return taken;
 }
-bool IsRepeat(const QKeyEvent* k, const std::optional<Verdict>& verdict) {
-  return verdict ? verdict->repeat : k->isAutoRepeat();
-}
+// A press that repeats a held key: the verdict on it, else Qt's word.
+bool IsRepeat(const QKeyEvent* k, const Verdict* verdict) { return verdict ? verdict->repeat : k->isAutoRepeat(); }
 
 // ----- where each key went down ---------------------------------------------------------------------------------
 struct KeyDown {
-  unsigned hold = 0;               // the keyboard's hold, or one of the witness's own on Qt's word
-  QPointer<QWidget> where;         // where it went down
-  QPointer<QWidget> last;          // the widget its press last reached (passed on upwards from `where`)
-  QPointer<QWidget> window;        // the window it went down in (KeysWindowOf(where))
-  const QEvent* event = nullptr;   // the event of its press that last reached `last`
+  unsigned hold = 0;          // the keyboard's hold, or one of the witness's own on Qt's word
+  QPointer<QWidget> where;    // where it went down
+  QPointer<QWidget> last;     // the widget its press last reached (passed on upwards from `where`)
+  QPointer<QWidget> window;   // the window it went down in (KeysWindowOf(where))
+  EventMark press;            // its press
 };
 std::map<long long, KeyDown>& KeysDown() {
   static std::map<long long, KeyDown> k;
@@ -198,20 +202,20 @@ bool RepeatIsStray(QKeyEvent* k, const std::optional<Verdict>& verdict, QWidget*
   return stray;
 }
 
-// A press that starts a hold, at one stage of its way: it went down where it first arrives.
+// A press that starts a hold, at one stage of its way: it went down where it first arrives. Any other press of the key
+// is a new hold, wherever its last went down and however that hold ended (its release may have reached no widget).
 void NotePress(const QKeyEvent* k, const std::optional<Verdict>& verdict, QWidget* to) {
   const long long key = KeyIdOf(k);
   const auto it = KeysDown().find(key);
-  if (it != KeysDown().end()) {
+  if (it != KeysDown().end() && SameEvent(it->second.press, MarkOf(k))) {
     KeyDown& d = it->second;
-    if (d.event == k && d.last == to) return;   // the same stage again (the message loop asked, then the witness)
-    if ((!verdict || d.hold == verdict->hold) && PassedOnUpwards(d.last, to)) {
+    if (d.last == to) return;   // the same stage again (the message loop asked, then the witness)
+    if (PassedOnUpwards(d.last, to)) {
       d.last = to;
-      d.event = k;
       return;
     }
   }
-  KeysDown()[key] = {verdict ? verdict->hold : NewHold(), to, to, KeysWindowOf(to), k};
+  KeysDown()[key] = {verdict ? verdict->hold : NewHold(), to, to, KeysWindowOf(to), MarkOf(k)};
 }
 
 // A release, at one stage of its way: the control its hold went down in hears it when it ends that hold.
@@ -244,7 +248,7 @@ bool NoteKeyEvent(QObject* receiver, QEvent* e) {
     NoteRelease(k, verdict);
     return false;
   }
-  if (IsRepeat(k, verdict)) return RepeatIsStray(k, verdict, to);
+  if (IsRepeat(k, verdict ? &*verdict : nullptr)) return RepeatIsStray(k, verdict, to);
   if (e->type() == QEvent::KeyPress) NotePress(k, verdict, to);
   return false;
 }
@@ -274,10 +278,7 @@ void KeyWitnessStart() {
   KeyboardIsRead() = platform::ListenToTheKeyboard({&KeyboardPressed, &KeyboardReleased, &KeyboardKeysDown});
 }
 
-bool KeyWitnessSaysRepeat(const QKeyEvent* press) {
-  const Verdict* v = VerdictMadeOn(press);
-  return v ? v->repeat : press->isAutoRepeat();
-}
+bool KeyWitnessSaysRepeat(const QKeyEvent* press) { return IsRepeat(press, VerdictMadeOn(press)); }
 
 bool WinHearsKeyRelease(Hwnd h, const QKeyEvent* release) {
   const ReleaseOnItsWay& up = ReleaseUnderWay();

@@ -239,6 +239,11 @@ class DesktopMouse {
     Load(xtst_, "XTestFakeKeyEvent", key_);
     Load(x11_, "XkbGetAutoRepeatRate", getRepeat_);   // the desktop's repeat of a held key: read and set when asked
     Load(x11_, "XkbSetAutoRepeatRate", setRepeat_);
+    Load(x11_, "XCreateWindow", createWindow_);   // a window of no program to send the keys away to, when asked
+    Load(x11_, "XMapRaised", map_);
+    Load(x11_, "XSync", sync_);
+    Load(x11_, "XGetInputFocus", getFocus_);
+    Load(x11_, "XSetInputFocus", setFocus_);
     if (!open_ || !close_ || !flush_ || !atom_ || !create_ || !destroy_ || !send_ || !deleteProperty_ ||
         !getProperty_ || !free_ || !motion_ || !button_ || !keycode_ || !key_)
       return;
@@ -341,6 +346,30 @@ class DesktopMouse {
     flush_(display_);
     held_.erase(keysym);
   }
+  // The keys sent away from the window that has them to a window of no program (a small one in the screen's corner,
+  // which no window manager handles), `there` done meanwhile (a key let go there), and given straight back to the
+  // window that had them: it hears that it lost the keys and got them back within a few milliseconds, too briefly for
+  // a program to take itself for left. False when the server gives no such window.
+  bool KeysAwayAndBack(const std::function<void()>& there) {
+    if (!createWindow_ || !map_ || !sync_ || !getFocus_ || !setFocus_) return false;
+    XSetWindowAttributes a{};
+    a.override_redirect = True;
+    const Window away = createWindow_(display_, root_, 0, 0, 4, 4, 0, CopyFromParent, InputOutput, nullptr,
+                                      CWOverrideRedirect, &a);
+    if (!away) return false;
+    map_(display_, away);
+    sync_(display_, False);   // mapped (and so able to take the keys) before they are sent to it
+    Window had = 0;
+    int revert = RevertToParent;
+    getFocus_(display_, &had, &revert);
+    setFocus_(display_, away, RevertToParent, CurrentTime);
+    flush_(display_);
+    if (there) there();
+    setFocus_(display_, had, revert, CurrentTime);
+    destroy_(display_, away);
+    sync_(display_, False);
+    return true;
+  }
   // The left button held down at `from`, the pointer moved to `to` in steps, and the button let go there.
   void Drag(QPoint from, QPoint to) {
     motion_(display_, -1, from.x(), from.y(), 0);
@@ -401,6 +430,12 @@ class DesktopMouse {
   int (*key_)(Display*, unsigned, int, unsigned long) = nullptr;
   int (*getRepeat_)(Display*, unsigned, unsigned*, unsigned*) = nullptr;
   int (*setRepeat_)(Display*, unsigned, unsigned, unsigned) = nullptr;
+  Window (*createWindow_)(Display*, Window, int, int, unsigned, unsigned, unsigned, int, unsigned, Visual*,
+                          unsigned long, XSetWindowAttributes*) = nullptr;
+  int (*map_)(Display*, Window) = nullptr;
+  int (*sync_)(Display*, int) = nullptr;
+  int (*getFocus_)(Display*, Window*, int*) = nullptr;
+  int (*setFocus_)(Display*, Window, int, unsigned long) = nullptr;
   Display* display_ = nullptr;
   Window root_ = 0, probe_ = 0;
   Atom request_ = 0, extents_ = 0;
@@ -630,10 +665,7 @@ std::string SentTooFew(const std::string& key, long long ms, int sent, int times
 // desktop sent a key held down, its repeats included.
 class DesktopPresses : public QObject {
  public:
-  // Presses of `key` with at least the modifiers `with`.
-  explicit DesktopPresses(int key, Qt::KeyboardModifiers with = Qt::NoModifier) : key_(key), with_(with) {
-    QCoreApplication::instance()->installEventFilter(this);
-  }
+  explicit DesktopPresses(int key) : key_(key) { QCoreApplication::instance()->installEventFilter(this); }
   ~DesktopPresses() override { QCoreApplication::instance()->removeEventFilter(this); }
   int count() const { return static_cast<int>(moments_.size()); }
 
@@ -643,7 +675,7 @@ class DesktopPresses : public QObject {
   bool eventFilter(QObject*, QEvent* e) override {
     if (e->type() == QEvent::KeyPress || e->type() == QEvent::ShortcutOverride) {
       const auto* k = static_cast<QKeyEvent*>(e);
-      if (k->key() == key_ && (k->modifiers() & with_) == with_ && k->timestamp()) moments_.insert(k->timestamp());
+      if (k->key() == key_ && k->timestamp()) moments_.insert(k->timestamp());
     }
     return false;
   }
@@ -651,8 +683,24 @@ class DesktopPresses : public QObject {
 
  private:
   int key_;
-  Qt::KeyboardModifiers with_;
   std::set<unsigned long> moments_;
+};
+
+// How often Qt said the program was left (another program has the keys) while this stands.
+class ProgramLeft : public QObject {
+ public:
+  ProgramLeft() { QCoreApplication::instance()->installEventFilter(this); }
+  ~ProgramLeft() override { QCoreApplication::instance()->removeEventFilter(this); }
+  int times() const { return times_; }
+
+ protected:
+  bool eventFilter(QObject* o, QEvent* e) override {
+    if (o == QCoreApplication::instance() && e->type() == QEvent::ApplicationDeactivate) ++times_;
+    return false;
+  }
+
+ private:
+  int times_ = 0;
 };
 
 // A control of the program has the keyboard focus.
@@ -2228,6 +2276,54 @@ TEST_F(DesktopTellerChild, ABackSpaceHeldThroughAStallDeletesALetterForEveryRepe
   });
 }
 
+// BackSpace goes down at the end of 60 letters in the student picker's search field; the keys go to a window of no
+// program and straight back, and BackSpace is let go while they are away (too briefly for the program to take itself
+// for left: it hears that the key came up only from the keymap as the keys come back). Then BackSpace held in the
+// same field, until the desktop has sent it 20 times, deletes a letter for every time the program heard it. Two
+// rounds idle, two busy.
+TEST_F(DesktopTellerChild, ABackSpaceHeldAfterOneLetGoWhileTheKeysWereAwayDeletesALetterForEveryRepeat) {
+  TellerRounds(2, 2, [this](TellerRound& r) {
+    InTheTellersPicker(r, [&](QWidget* picker) {
+      const std::string letters = "abcdefghijklmnopqrstuvwxyzabcdefghijklmnopqrstuvwxyzabcdefgh";
+      CtlSetText(gFormCrSiswa1SearchEdit, letters);
+      const ProgramLeft left;
+      r.hand.Down(XK_BackSpace);
+      Pump(150);
+      ASSERT_TRUE(r.hand.KeysAwayAndBack([&] { r.hand.Up(XK_BackSpace); }))
+          << r.name << ": the X server gave no window to send the keys to";
+      ASSERT_TRUE(r.hand.Settle()) << "the window manager does not answer";
+      ASSERT_TRUE(Until([&] { return HasTheKeys(picker) && HasFocus(gFormCrSiswa1SearchEdit); }))
+          << r.name << ": the keys did not come back to the search field";
+      Pump(300);
+      ASSERT_EQ(left.times(), 0) << r.name << ": the program took itself for left while the keys were away";
+      const std::size_t before = CtlGetText(gFormCrSiswa1SearchEdit).size();
+      EXPECT_EQ(before, letters.size() - 1) << r.name << ": BackSpace pressed once deleted " << letters.size() - before
+                                            << " letters";
+      const DesktopPresses sent(Qt::Key_Backspace);
+      long long heldMs = 0;
+      bool repeated = false;
+      {
+        const SentByTheDesktop desktop(XK_BackSpace);
+        ASSERT_TRUE(desktop) << kNeedsRecord;
+        r.hand.Down(XK_BackSpace);
+        repeated = PumpWhileHeld(0, desktop, 20, &heldMs);
+        r.hand.Up(XK_BackSpace);
+        EXPECT_TRUE(repeated) << r.name << ": " << SentTooFew("BackSpace", heldMs, desktop.count(), 20);
+      }
+      ASSERT_TRUE(r.hand.Settle()) << "the window manager does not answer";
+      Pump(300);
+      KeepScreen("picker-search-backspace-held-after-one-let-go-while-the-keys-were-away-round-" +
+                 std::to_string(r.number) + ".png");
+      const std::size_t deleted = before - CtlGetText(gFormCrSiswa1SearchEdit).size();
+      std::printf("%s: BackSpace held %.1f s after one let go while the keys were away deleted %zu letters; the "
+                  "program heard it %d times\n",
+                  r.name.c_str(), static_cast<double>(heldMs) / 1000, deleted, sent.count());
+      EXPECT_GE(sent.count(), 20) << r.name << ": the program heard BackSpace only " << sent.count() << " times";
+      ExpectALetterDeletedForEverySend(r.name, deleted, sent.count());
+    });
+  });
+}
+
 // Enter goes down at another program, which ends on it, and is held 1.5 s while the keys come back to the teller's
 // amount field (and on until the desktop has repeated it there 5 times: a busy machine repeats a held key less
 // often): the X server repeats it there (the hold went down elsewhere), and neither its repeats nor its release ask
@@ -2369,19 +2465,24 @@ TEST_F(DesktopTellerChild, AKeyHeldWhenAClickOpensTheQuestionAnswersNothingAlsoW
           r.hand.Click(simpan->mapToGlobal(simpan->rect().center()));
         },
         [&](QMessageBox* box) {
-          // Held until the desktop has repeated Y into the question ten times, then ten more with Alt (a minute at
-          // the most each).
-          const DesktopPresses y(Qt::Key_Y), altY(Qt::Key_Y, Qt::AltModifier);
-          Until([&] { return y.count() >= 10 || !box->isVisible(); }, 60000);
+          // Held until the desktop has repeated Y into the question ten times, then ten more with Alt down.
+          long long heldMs = 0, withAltMs = 0;
+          {
+            const SentByTheDesktop y(XK_y);   // the question has the keys: the repeats from now on go to it
+            ASSERT_TRUE(y) << kNeedsRecord;
+            const bool repeated = PumpWhileHeld(0, y, 10, &heldMs);
+            EXPECT_TRUE(repeated) << r.name << ": into the question, " << SentTooFew("Y", heldMs, y.count(), 10);
+          }
           EXPECT_TRUE(box->isVisible()) << r.name << ": a repeat of Y answered the question";
           r.hand.Down(XK_Alt_L);
-          Until([&] { return altY.count() >= 10 || !box->isVisible(); }, 60000);
+          {
+            const SentByTheDesktop altY(XK_y);   // Alt is down: every Y from now on comes as Alt+Y
+            const bool repeatedWithAlt = PumpWhileHeld(0, altY, 10, &withAltMs);
+            EXPECT_TRUE(repeatedWithAlt) << r.name << ": into the question, "
+                                         << SentTooFew("Alt+Y", withAltMs, altY.count(), 10);
+          }
           KeepScreen("teller-y-and-alt-held-into-its-question-round-" + std::to_string(r.number) + ".png");
           EXPECT_TRUE(box->isVisible()) << r.name << ": a repeat of Alt+Y answered the question";
-          EXPECT_GE(y.count(), 10) << r.name << ": the desktop repeated Y into the question only " << y.count()
-                                   << " times in a minute";
-          EXPECT_GE(altY.count(), 10) << r.name << ": the desktop repeated Alt+Y into the question only "
-                                      << altY.count() << " times in a minute";
           r.hand.Up(XK_y);
           r.hand.Up(XK_Alt_L);
           if (r.hand.Settle()) Pump(300);
@@ -2963,6 +3064,9 @@ TEST_F(DesktopTest, ABackSpaceHeldThroughAStallDeletesALetterForEveryRepeat) {
   ExpectPasses("DesktopTellerChild.ABackSpaceHeldThroughAStallDeletesALetterForEveryRepeat", kStallingChildLimitMs);
 }
 
+TEST_F(DesktopTest, ABackSpaceHeldAfterOneLetGoWhileTheKeysWereAwayDeletesALetterForEveryRepeat) {
+  ExpectPasses("DesktopTellerChild.ABackSpaceHeldAfterOneLetGoWhileTheKeysWereAwayDeletesALetterForEveryRepeat");
+}
 TEST_F(DesktopTest, AnEnterPressedAtAnotherProgramAndHeldPastItsRepeatDelayAsksNothing) {
   ExpectPasses("DesktopTellerChild.AnEnterPressedAtAnotherProgramAndHeldPastItsRepeatDelayAsksNothing");
 }

@@ -1186,6 +1186,96 @@ TEST_F(FormRuntime, AHeldKeyIsOnePress) {
   }
 }
 
+// A new press of a key is a new hold, however the key's last hold ended: its release heard in the field, handed by Qt
+// to no window (one greyed under a box), or the key let go at another program while the keys were away too briefly
+// for Qt to say the program lost them (the keyboard says the key is up as they come back). The key held in the same
+// field then (a press, three repeats, the release) is heard as a press, repeats and one release: a letter typed five
+// times in all, BackSpace deleting five letters, Enter (whose WM_KEYDOWN the control keeps: the press goes no
+// further) pressed twice and repeated three times.
+TEST_F(FormRuntime, ANewPressOfAKeyIsANewHoldHoweverItsLastHoldEnded) {
+  const KeyedField f;
+  QWidget* to = f.widget();
+  auto* edit = qobject_cast<QLineEdit*>(to);
+  ASSERT_NE(edit, nullptr);
+  using fintest::KeyAsTheKeyboardSaysIt;
+  gCtlHandler = [&](Hwnd h, unsigned msg, WParam wp, LParam, LResult*) {
+    return h == f.field && msg == WM_KEYDOWN && wp == static_cast<WParam>(VK_RETURN);
+  };
+  const struct {
+    const char* name;
+    fintest::DesktopKey key;
+    const char* before;
+    const char* after;
+  } keys[] = {{"a letter", fintest::kLetterAKey, "", "aaaaa"},
+              {"BackSpace", fintest::kBackSpaceKey, "abcdefgh", "abc"},
+              {"Enter", fintest::kEnterKey, "", ""}};
+  enum class Ended { kHeard, kToNoWindow, kAtAnotherProgram };
+  const struct {
+    const char* name;
+    Ended how;
+  } endings[] = {{"its release heard in the field", Ended::kHeard},
+                 {"its release handed to no window", Ended::kToNoWindow},
+                 {"let go at another program, the keys away and back", Ended::kAtAnotherProgram}};
+  quint64 t = 300000;
+  for (const auto& k : keys) {
+    for (const auto& e : endings) {
+      SCOPED_TRACE(std::string(k.name) + ", " + e.name);
+      edit->setText(QString::fromLatin1(k.before));
+      gCtlLog.clear();
+      KeyAsTheKeyboardSaysIt(k.key, to, QEvent::KeyPress, t);
+      if (e.how == Ended::kHeard) KeyAsTheKeyboardSaysIt(k.key, to, QEvent::KeyRelease, t + 80);
+      if (e.how == Ended::kToNoWindow) KeyAsTheKeyboardSaysIt(k.key, nullptr, QEvent::KeyRelease, t + 80);
+      if (e.how == Ended::kAtAnotherProgram) WinKeyboardKeysDown({});   // its release went to the other program
+      KeyAsTheKeyboardSaysIt(k.key, to, QEvent::KeyPress, t + 300);
+      for (int i = 0; i < 3; ++i) KeyAsTheKeyboardSaysIt(k.key, to, QEvent::KeyPress, t + 960 + 33 * i);
+      EXPECT_EQ(f.ups(), e.how == Ended::kHeard ? 1 : 0) << "a release heard while the key was held";
+      KeyAsTheKeyboardSaysIt(k.key, to, QEvent::KeyRelease, t + 1200);
+      EXPECT_EQ(f.downs(), (std::vector<bool>{false, false, true, true, true}));
+      EXPECT_EQ(f.ups(), e.how == Ended::kHeard ? 2 : 1);
+      EXPECT_EQ(edit->text().toStdString(), k.after);
+      EXPECT_EQ(WinKeyboardEventsWaiting(k.key.code), 0u);
+      t += 10000;
+    }
+  }
+  gCtlHandler = nullptr;
+}
+
+// A repeat opens a box (its WM_KEYDOWN runs the box's loop), and the key is still held when the clerk has closed the
+// box with the mouse: the repeats that came meanwhile reached the box and answered nothing, and the field hears the
+// repeats after the box as repeats of its hold, and the release.
+TEST_F(FormRuntime, AKeyStillHeldAfterTheBoxARepeatOpenedGoesOnRepeatingInItsField) {
+  const KeyedField f;
+  QWidget* to = f.widget();
+  using fintest::EnterAsTheKeyboardSaysIt;
+  quint64 t = 700000;
+  int boxes = 0;
+  bool answeredByAKey = false;
+  gCtlHandler = [&](Hwnd h, unsigned msg, WParam wp, LParam lp, LResult*) {
+    if (h != f.field || msg != WM_KEYDOWN || wp != static_cast<WParam>(VK_RETURN) || !((lp >> 30) & 1) || boxes)
+      return false;
+    ++boxes;
+    InNextLoop([&](QWidget* box) {
+      for (int i = 1; i <= 3; ++i) EnterAsTheKeyboardSaysIt(KeysOf(box), QEvent::KeyPress, t + 660 + 33 * i);
+      answeredByAKey = !box->isVisible();
+      if (box->isVisible()) static_cast<QMessageBox*>(box)->button(QMessageBox::No)->click();
+    });
+    EXPECT_EQ(platform::MakeRealMessageBoxes()->Show("Simpan Transaksi ?", "Info", MB_YESNO, WinWidget(gTopWin)),
+              answeredByAKey ? IDYES : IDNO);
+    return false;
+  };
+  gCtlLog.clear();
+  EnterAsTheKeyboardSaysIt(to, QEvent::KeyPress, t);
+  EnterAsTheKeyboardSaysIt(to, QEvent::KeyPress, t + 660);   // opens the box
+  EXPECT_EQ(boxes, 1);
+  EXPECT_FALSE(answeredByAKey) << "a repeat of the key that opened the box answered it";
+  for (int i = 4; i <= 5; ++i) EnterAsTheKeyboardSaysIt(to, QEvent::KeyPress, t + 660 + 33 * i);
+  EnterAsTheKeyboardSaysIt(to, QEvent::KeyRelease, t + 1000);
+  gCtlHandler = nullptr;
+  EXPECT_EQ(f.downs(), (std::vector<bool>{false, true, true, true}));
+  EXPECT_EQ(f.ups(), 1);
+  EXPECT_EQ(WinKeyboardEventsWaiting(fintest::kEnterCode), 0u);
+}
+
 // A held key's repeats that pile up while the program is busy (the X server goes on repeating the key, and Qt hands
 // the events on only when the program is back) stay one hold, however many they are: every press after the first is
 // a repeat, the release that ends the hold is heard once, and all the repeats wait for Qt's events as one, for a key

@@ -99,25 +99,34 @@ void PressKeys(const std::vector<Key>& keys) {
   }
 }
 
-void SendEnterAsTheDesktop(QWidget* to, QEvent::Type type, quint64 time, bool marked) {
+void SendKeyAsTheDesktop(const DesktopKey& key, QWidget* to, QEvent::Type type, quint64 time, bool marked) {
+  const QString text = QString::fromLatin1(key.text);
   if (type == QEvent::KeyPress) {
-    QKeyEvent override(QEvent::ShortcutOverride, Qt::Key_Return, Qt::NoModifier, 36, 0xff0d, 0, "\r", marked);
+    QKeyEvent override(QEvent::ShortcutOverride, key.key, Qt::NoModifier, key.code, key.keysym, 0, text, marked);
     override.setTimestamp(time);
     QSpontaneKeyEvent::setSpontaneous(&override);
     qApp->notify(to, &override);
   }
-  QKeyEvent key(type, Qt::Key_Return, Qt::NoModifier, 36, 0xff0d, 0, "\r", marked);
-  key.setTimestamp(time);
-  QSpontaneKeyEvent::setSpontaneous(&key);
-  qApp->notify(to, &key);
+  QKeyEvent event(type, key.key, Qt::NoModifier, key.code, key.keysym, 0, text, marked);
+  event.setTimestamp(time);
+  QSpontaneKeyEvent::setSpontaneous(&event);
+  qApp->notify(to, &event);
+}
+
+void SendEnterAsTheDesktop(QWidget* to, QEvent::Type type, quint64 time, bool marked) {
+  SendKeyAsTheDesktop(kEnterKey, to, type, time, marked);
+}
+
+void KeyAsTheKeyboardSaysIt(const DesktopKey& key, QWidget* to, QEvent::Type type, quint64 time, bool marked) {
+  if (type == QEvent::KeyRelease)
+    WinKeyboardReleased(key.code, time);
+  else
+    WinKeyboardPressed(key.code, time);
+  if (to) SendKeyAsTheDesktop(key, to, type, time, marked);
 }
 
 void EnterAsTheKeyboardSaysIt(QWidget* to, QEvent::Type type, quint64 time, bool marked) {
-  if (type == QEvent::KeyRelease)
-    WinKeyboardReleased(kEnterCode, time);
-  else
-    WinKeyboardPressed(kEnterCode, time);
-  if (to) SendEnterAsTheDesktop(to, type, time, marked);
+  KeyAsTheKeyboardSaysIt(kEnterKey, to, type, time, marked);
 }
 
 void HoldEnter(const std::function<void()>& whileHeld, int repeats) {

@@ -40,15 +40,30 @@ inline const Key kTab{Qt::Key_Tab}, kBackTab{Qt::Key_Backtab, Qt::ShiftModifier}
 // The keys pressed one after another, each on the widget that has the keyboard focus by then (fails the test when
 // none has it).
 void PressKeys(const std::vector<Key>& keys);
-// An event of Enter as the X11 platform hands it on: spontaneous, with the desktop's time (in milliseconds) and the
-// key's code, a press first as its ShortcutOverride; `marked` as Qt's repeat flag.
-void SendEnterAsTheDesktop(QWidget* to, QEvent::Type type, quint64 time, bool marked = false);
+// A key of the desktop's keyboard: Qt's key, the key's code on the desktop (as its events carry it), its X key symbol
+// and the text it types.
+struct DesktopKey {
+  Qt::Key key;
+  unsigned code;
+  unsigned keysym;
+  const char* text;
+};
 // The key code of Enter on the desktop, as its events carry it.
 inline constexpr unsigned kEnterCode = 36;
+inline constexpr DesktopKey kEnterKey{Qt::Key_Return, kEnterCode, 0xff0d, "\r"};
+inline constexpr DesktopKey kLetterAKey{Qt::Key_A, 38, 0x61, "a"};
+inline constexpr DesktopKey kBackSpaceKey{Qt::Key_Backspace, 22, 0xff08, "\b"};
+// An event of a key as the X11 platform hands it on: spontaneous, with the desktop's time (in milliseconds) and the
+// key's code, a press first as its ShortcutOverride; `marked` as Qt's repeat flag.
+void SendKeyAsTheDesktop(const DesktopKey& key, QWidget* to, QEvent::Type type, quint64 time, bool marked = false);
+// The same of Enter.
+void SendEnterAsTheDesktop(QWidget* to, QEvent::Type type, quint64 time, bool marked = false);
 // Enter as the X server tells the program of it, then as Qt hands it on: the keyboard's own account of the press or
 // the release first (WinKeyboardPressed / WinKeyboardReleased), then its event (SendEnterAsTheDesktop, `marked` as Qt
 // marks it) to `to`; with `to` nullptr Qt hands it to no window, as to one greyed under a box.
 void EnterAsTheKeyboardSaysIt(QWidget* to, QEvent::Type type, quint64 time, bool marked = false);
+// The same of any key.
+void KeyAsTheKeyboardSaysIt(const DesktopKey& key, QWidget* to, QEvent::Type type, quint64 time, bool marked = false);
 // Enter held down on the widget that has the keyboard focus, as the X server tells it and Qt hands it on: a press,
 // `repeats` presses more (the server repeats a held key as presses alone), then the release. `whileHeld` runs once
 // the repeats had time to act, before the key is let go; then the key is let go, and the events go on until its
