@@ -90,7 +90,9 @@ struct Verdict {
   unsigned hold = 0;
 };
 // The keyboard's event a new key event of Qt was made of, taken from the waiting ones with every one before it (which
-// Qt never handed on): the verdict on the Qt event. None when the keyboard said nothing of it.
+// Qt never handed on): the verdict on the Qt event. None when the keyboard said nothing of it. A run of repeats waits
+// on, its first moment kept: for its later repeats, and for the later stages of one handed on already that come after
+// a loop run inside it (a box the repeat opened) has handed on later ones.
 std::optional<Verdict> TakeKeyboardEvent(unsigned code, bool press, ServerTime time) {
   const auto it = Keyboard().find(code);
   if (it == Keyboard().end()) return std::nullopt;
@@ -100,7 +102,7 @@ std::optional<Verdict> TakeKeyboardEvent(unsigned code, bool press, ServerTime t
   });
   if (e == q.end()) return std::nullopt;
   const Verdict taken{e->repeat, e->hold};
-  q.erase(q.begin(), e->repeat ? e : e + 1);   // a run of repeats waits on for its later repeats
+  q.erase(q.begin(), e->repeat ? e : e + 1);
   return taken;
 }
 

@@ -16,20 +16,32 @@
 //   - what the keyboard said waits, per key, for the event Qt makes of it, matched by the key's code, press or
 //     release, and the server's moment; what Qt never hands on is dropped once a later event of that key is
 //     matched. A hold's repeats wait as one entry, however many pile up while the program is busy: the moments of
-//     the first and the last of them;
+//     the first and the last of them; it waits on while Qt hands them on, until a later event of the key is matched;
 //   - the server's clock is 32 bits of milliseconds and comes round to 0 every 49.7 days: moments are compared by
 //     their difference modulo 2^32, so a key held while the clock comes round is one hold as at any other moment.
-// The verdict on a Qt key event (whether it repeats a hold, and which) is made at the event's first stage and kept
-// with the key's newest event: the later stages of the same event (a press's ShortcutOverride, then the press; the
-// window, then each widget up the chain) find it there.
+// One Qt key event is the same key event at each stage of its way (a press's ShortcutOverride, then the press; the
+// window, then each widget up the chain) when it is of the same key, a press or a release as before, and of the same
+// moment of the server's clock; never by its address (Qt makes the key events of its loop in one frame, and a new
+// press of a key usually has the address of the key's last). The verdict on a Qt key event (whether it repeats a
+// hold, and which) is made at the event's first stage and kept with the key's newest event: the later stages of the
+// same event find it there. When a loop run inside the event (a box its WM_KEYDOWN opened) handed on later events of
+// the key meanwhile, a repeat's later stages find their verdict again in its run of repeats, which still waits; a
+// press's later stages are its press all the same (the same key event).
 //
-// Where each key went down: the widget the first stage of a hold's press reached (the message loop notes a press
-// before it acts on one, so a press it keeps from the windows is noted all the same), until the hold ends:
+// Where each key went down: the widget the press's KeyPress first reached (its ShortcutOverride notes nothing; the
+// message loop notes a press before it acts on one, so a press it keeps from the windows is noted all the same), and
+// the widgets it was passed on to upwards from there, until the hold ends:
 //   - a press that starts a hold goes down where it arrives; a repeat goes down nowhere new;
+//   - a press that is not a later stage of the same key event is a new hold, wherever the key's last hold went down
+//     and however it ended (its release may have reached no widget, or come at another program);
 //   - a repeat reaches only the window (a top-level window, or an MDI child) its hold went down in: none reaches a
 //     window that came up while the key was held, nor any window when its hold went down elsewhere (a repeat kept
 //     away at its ShortcutOverride triggers no shortcut either);
-//   - a control hears a release (WM_KEYUP) only when the release ends a hold that went down in it;
+//   - a repeat, on Qt's word, of a key not noted down (a press made by the program) goes where it is sent;
+//   - a control hears a release (WM_KEYUP) only when the release ends a hold that went down in it. That is decided
+//     anew at each widget the release reaches: at the first, the release ends the hold noted for its key (on Qt's
+//     word, a release marked as a held key's ends none), so no widget after it hears it (a control's parent is its
+//     form, which hears no keys);
 //   - when the program loses the keyboard (Qt says the application was deactivated), every hold went down nowhere:
 //     their repeats and releases reach no control.
 // WM_KEYDOWN's bit 30 marks a repeat. A key event the keyboard said nothing of (another platform, a server without

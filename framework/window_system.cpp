@@ -532,7 +532,8 @@ bool EventFilter::controlEvent(Hwnd h, QWidget* control, QWidget* w, QEvent* e) 
       int vk = WinVirtualKey(k->key());
       if (vk == 0) return false;
       bool press = e->type() == QEvent::KeyPress;
-      // A control hears of a key's release only when the key went down in it, once (never a held key's repeat).
+      // A control hears of a key's release only when the release ends the hold that went down in it (never a held
+      // key's repeat).
       if (!press && !WinHearsKeyRelease(h, k)) return false;
       LParam lp = press ? (1 | (KeyWitnessSaysRepeat(k) ? (LParam(1) << 30) : 0)) : LParam(0xC0000001u);
       bool passed = DispatchFromQt(h, press ? WM_KEYDOWN : WM_KEYUP, static_cast<WParam>(vk), lp);
