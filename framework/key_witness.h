@@ -21,12 +21,13 @@
 //     their difference modulo 2^32, so a key held while the clock comes round is one hold as at any other moment.
 // One Qt key event is the same key event at each stage of its way (a press's ShortcutOverride, then the press; the
 // window, then each widget up the chain) when it is of the same key, a press or a release as before, and of the same
-// moment of the server's clock; never by its address (Qt makes the key events of its loop in one frame, and a new
-// press of a key usually has the address of the key's last). The verdict on a Qt key event (whether it repeats a
-// hold, and which) is made at the event's first stage and kept with the key's newest event: the later stages of the
-// same event find it there. When a loop run inside the event (a box its WM_KEYDOWN opened) handed on later events of
-// the key meanwhile, a repeat's later stages find their verdict again in its run of repeats, which still waits; a
-// press's later stages are its press all the same (the same key event).
+// moment of the server's clock; never by its address (Qt makes the key events of its loop in one frame, and a new press
+// of a key usually has the address of the key's last). Events made by the program carry no moment (0): their presses of
+// a key are told apart only by the widget they arrive at. The verdict on a Qt key event (whether it repeats a hold, and
+// which) is made at the event's first stage and kept with the key's newest event: the later stages of the same event
+// find it there. When a loop run inside the event (a box its WM_KEYDOWN opened) handed on later events of the key
+// meanwhile, a repeat's later stages find their verdict again in its run of repeats, which still waits; a press's later
+// stages are its press all the same (the same key event).
 //
 // Where each key went down: the widget the press's KeyPress first reached (its ShortcutOverride notes nothing; the
 // message loop notes a press before it acts on one, so a press it keeps from the windows is noted all the same), and
